@@ -1,0 +1,110 @@
+// The gallery host: loads duredudi.dll exactly as a real host does, lists the
+// registered component classes and renders every component it can create to
+// PNG, plus a labelled contact sheet of them all.
+//
+//   gallery.exe [output-folder]     (default: gallery-out)
+#include <windows.h>
+#include <commctrl.h>
+#include <gdiplus.h>
+#include <ole2.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sheet.h"
+#include "vuruzo/plugin_loader.h"
+
+namespace {
+
+std::wstring ExeFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring s = path;
+    return s.substr(0, s.find_last_of(L"\\/") + 1);
+}
+
+void Print(const std::wstring& line) {
+    // Console output as UTF-8, whatever the console's code page.
+    const int n = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), out.data(), n, nullptr, nullptr);
+    std::printf("%s\n", out.c_str());
+    std::fflush(stdout);
+}
+
+// Creates one component by class name and renders it. Answers the tile; a
+// tile without an image says why.
+gallery::Tile Render(IUIFactory* factory, const std::wstring& className) {
+    gallery::Tile tile{className, nullptr, L""};
+    IUIComponent* component = nullptr;
+    const HRESULT hr = factory->CreateComponentByClass(className.c_str(), &component);
+    if (FAILED(hr) || !component) {
+        wchar_t buf[64];
+        swprintf(buf, 64, L"creation failed (0x%08lX)", static_cast<unsigned long>(hr));
+        tile.note = buf;
+        return tile;
+    }
+    // Components are released and rendered once the component frame exists.
+    tile.note = L"created; no renderer for this component yet";
+    return tile;
+}
+
+int Run(const std::wstring& outDir) {
+    CreateDirectoryW(outDir.c_str(), nullptr);
+    const std::wstring dllPath = ExeFolder() + L"duredudi.dll";
+    CUIPluginModule plugin;
+    const HRESULT hr = plugin.Load(dllPath.c_str());
+    if (FAILED(hr)) {
+        wchar_t buf[64];
+        swprintf(buf, 64, L"0x%08lX", static_cast<unsigned long>(hr));
+        Print(L"cannot load " + dllPath + L": " + buf);
+        return 1;
+    }
+    Print(L"plug-in: " + plugin.Name() + L" (" + plugin.Description() + L")");
+    const std::vector<std::wstring> names = plugin.ClassNames();
+    Print(L"registered classes: " + std::to_wstring(names.size()));
+
+    std::vector<gallery::Tile> tiles;
+    int rendered = 0;
+    for (const std::wstring& name : names) {
+        gallery::Tile tile = Render(plugin.Factory(), name);
+        if (tile.image && gallery::SavePng(*tile.image, outDir + L"\\" + name + L".png")) {
+            ++rendered;
+            Print(L"  " + name + L": rendered");
+        } else {
+            Print(L"  " + name + L": not rendered: " + tile.note);
+        }
+        tiles.push_back(std::move(tile));
+    }
+    auto sheet = gallery::MakeSheet(plugin.Name() + L" gallery", tiles);
+    const std::wstring sheetPath = outDir + L"\\sheet.png";
+    if (!gallery::SavePng(*sheet, sheetPath)) {
+        Print(L"cannot write " + sheetPath);
+        return 1;
+    }
+    Print(L"rendered " + std::to_wstring(rendered) + L" of " + std::to_wstring(names.size()) +
+          L" classes; sheet: " + sheetPath);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    OleInitialize(nullptr);
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    int rc = 1;
+    try {
+        rc = Run(argc > 1 ? argv[1] : L"gallery-out");
+    } catch (...) {
+        Print(L"gallery: unexpected failure");
+    }
+    Gdiplus::GdiplusShutdown(token);
+    OleUninitialize();
+    return rc;
+}

@@ -1,0 +1,98 @@
+// Message-sequence recording in the style of Wine's conformance tests.
+//
+//   MessageRecorder rec;
+//   rec.Watch(child);            // subclassed: every message it receives
+//   rec.Watch(parent, "parent"); // entries of this window carry kParent
+//   ... drive the window ...
+//   EXPECT_TRUE(rec.Matches({{WM_SETFOCUS, kSent}, {WM_COMMAND, kSent | kParent | kWParam, MAKEWPARAM(1, BN_CLICKED)}}));
+//
+// On a mismatch the AssertionResult prints the expected and the actual
+// sequence side by side, with message names.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+enum MsgFlags : unsigned {
+    kSent = 0x01,      // delivered by SendMessage (or a system send)
+    kPosted = 0x02,    // taken from the queue and dispatched
+    kParent = 0x04,    // received by the second watched window ("parent")
+    kWParam = 0x08,    // compare wParam
+    kLParam = 0x10,    // compare lParam
+    kOptional = 0x20,  // may be missing from the actual sequence
+};
+
+struct ExpectedMsg {
+    UINT message;
+    unsigned flags = kSent;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+struct RecordedMsg {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    unsigned flags;  // kSent or kPosted, plus kParent
+};
+
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    // Subclasses `hwnd`. The first window watched is the subject; a second
+    // one is the parent (its entries carry kParent). Unwatched in the
+    // destructor, or when the window is destroyed.
+    void Watch(HWND hwnd);
+    void Unwatch(HWND hwnd);
+
+    // Which messages are recorded. The default drops the noise every window
+    // gets from the system (WM_GETICON, WM_NCHITTEST, WM_SETCURSOR, IME and
+    // mouse-move traffic, WM_GETTEXT ...).
+    void SetFilter(std::function<bool(UINT)> keep) { keep_ = std::move(keep); }
+    static bool DefaultFilter(UINT message);
+
+    void Clear() { messages_.clear(); }
+    const std::vector<RecordedMsg>& Messages() const { return messages_; }
+
+    // Compares the recorded sequence with `expected`, entry for entry;
+    // kOptional entries may be absent. Clears the record afterwards.
+    ::testing::AssertionResult Matches(const std::vector<ExpectedMsg>& expected, const char* context = "");
+
+    // The recorded sequence as text, one message per line.
+    std::string Dump() const;
+
+private:
+    struct Watched {
+        HWND hwnd;
+        WNDPROC original;
+        unsigned flags;
+    };
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam);
+    const Watched* Find(HWND hwnd) const;
+
+    std::vector<Watched> watched_;
+    std::vector<RecordedMsg> messages_;
+    std::function<bool(UINT)> keep_ = &DefaultFilter;
+    HHOOK hook_ = nullptr;
+    MSG lastPosted_ = {};
+    bool havePosted_ = false;
+};
+
+// A message's name ("WM_PAINT", "WM_USER+90", "0x2026") for dumps.
+std::string MessageName(UINT message);
+
+}  // namespace testsupport

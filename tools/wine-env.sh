@@ -25,17 +25,21 @@ wine_env_start() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   trap wine_env_stop EXIT
 
-  # A free display number: the first with no X lock file.
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WINE_RUN_DIR/xvfb.log" 2>&1 &
+  # Xvfb picks a free display number itself and writes it to fd 3.
+  local dfile="$WINE_RUN_DIR/display"
+  rm -f "$dfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >"$WINE_RUN_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$n"
   local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+  for i in $(seq 1 200); do
+    [ -s "$dfile" ] && break
     sleep 0.05
   done
+  if [ ! -s "$dfile" ]; then
+    echo "Xvfb did not start; see $WINE_RUN_DIR/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(tr -d '[:space:]' <"$dfile")"
 
   mkdir -p "$WINEPREFIX"
   # The persistent server first, so the boot and every test share it.

@@ -1,0 +1,1 @@
+# atl_com tests

@@ -1,0 +1,1 @@
+# atl_types tests

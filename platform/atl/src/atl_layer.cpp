@@ -1,0 +1,2 @@
+// Anchor of the ATL-like layer's static library; the layer's own sources sit
+// beside it.

@@ -1,0 +1,1 @@
+# Vuruzo.dll (framework stand-in) tests

@@ -1,5 +1,7 @@
-// The run-time COM support that mingw-w64 declares in <comutil.h> but does not
-// ship: the 8-bit <-> BSTR conversions behind _bstr_t. Both use the thread's
+// The run-time COM support that mingw-w64 declares in <comutil.h>/<comdef.h>
+// but does not ship: the 8-bit <-> BSTR conversions behind _bstr_t, and
+// _com_issue_errorex. A _com_error here carries just its HRESULT (no
+// IErrorInfo is attached). Both use the thread's
 // ANSI code page and allocate as the Microsoft run time does (SysAllocString*
 // for BSTRs, new[] for 8-bit strings, which _bstr_t frees with delete[]).
 #include <comdef.h>
@@ -31,3 +33,17 @@ char* WINAPI ConvertBSTRToString(BSTR src) {
 }
 
 }  // namespace _com_util
+
+// Raises the COM error for `hr`; the object and interface that failed are not
+// consulted (no error-info object is looked up).
+void WINAPI _com_issue_errorex(HRESULT hr, IUnknown* /*punk*/, REFIID /*riid*/) {
+    _com_issue_error(hr);
+}
+
+// <comdef.h> defines _com_issue_error inline, but <comutil.h> declares it as
+// an ordinary function. Keep one out-of-line copy here so that code seeing
+// only <comutil.h> (the _bstr_t and _variant_t members) always links.
+namespace platform::detail {
+extern void(WINAPI* const volatile g_keep_com_issue_error)(HRESULT);
+void(WINAPI* const volatile g_keep_com_issue_error)(HRESULT) = &_com_issue_error;
+}  // namespace platform::detail

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "sheet.h"
-#include "vuruzo/plugin_loader.h"
+#include "vuruzo/Vuruzo.h"
 
 namespace {
 
@@ -45,8 +45,10 @@ gallery::Tile Render(IUIFactory* factory, const std::wstring& className) {
         tile.note = buf;
         return tile;
     }
-    // Components are released and rendered once the component frame exists.
+    // Rendering comes once components have windows and paint; the gallery
+    // only proves the class can be created, and gives its reference back.
     tile.note = L"created; no renderer for this component yet";
+    component->Release();
     return tile;
 }
 

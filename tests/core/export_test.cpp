@@ -1,10 +1,12 @@
 // The library as a host sees it: loaded by path, reached through its export.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/plugin.h"
-#include "vuruzo/plugin_loader.h"
+#include "vuruzo/Vuruzo.h"
 
 namespace {
 
@@ -45,6 +47,27 @@ TEST(ExportTest, FrameworkLoaderBindsPluginAndFactory) {
     EXPECT_FALSE(module.IsLoaded());
     EXPECT_EQ(module.Load(L"Z:\\no\\such\\plugin.dll"), HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
     EXPECT_FALSE(module.IsLoaded());
+}
+
+// The road the gallery and a host take: the framework's loader lists every
+// class, and each one is created through the factory and released again.
+TEST(ExportTest, FrameworkLoaderListsAndCreatesEveryClass) {
+    CUIPluginModule module;
+    ASSERT_EQ(module.Load((ModuleDir() + L"duredudi.dll").c_str()), S_OK);
+    const std::vector<std::wstring> names = module.ClassNames();
+    ASSERT_EQ(names.size(), 45u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_TRUE(std::adjacent_find(names.begin(), names.end()) == names.end());
+    for (const std::wstring& name : names) {
+        IUIComponent* component = nullptr;
+        ASSERT_EQ(module.Factory()->CreateComponentByClass(name.c_str(), &component), S_OK) << name;
+        ASSERT_TRUE(component) << name;
+        EXPECT_EQ(component->Release(), 0) << name;
+    }
+    // The framework finds the plug-in's maps by class name.
+    EXPECT_TRUE(UIFindComponentPropertyMap(L"coolmenu"));
+    module.Unload();
+    EXPECT_FALSE(UIFindComponentPropertyMap(L"coolmenu"));
 }
 
 }  // namespace

@@ -10,6 +10,12 @@ struct IUIComponent;
 class CUIComponentPropertyMap2;
 class CRumtimeUIComponentMap;
 
+// The host object a host hands its plug-ins (kept without a reference).
+struct IUIHost {
+    // The component that owns message boxes; E_FAIL with null when none.
+    virtual HRESULT STDMETHODCALLTYPE GetMessageBoxOwner(IUIComponent** out) = 0;
+};
+
 struct IUIFactory {
     virtual HRESULT STDMETHODCALLTYPE CreateComponentByClass(const wchar_t* className, IUIComponent** out) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetComponentClassCount(long* out) = 0;
@@ -25,7 +31,7 @@ struct IUIPlugin {
     virtual HRESULT STDMETHODCALLTYPE InvokeHook1(long value) = 0;
     virtual HRESULT STDMETHODCALLTYPE InvokeHook2(long value) = 0;
     virtual HRESULT STDMETHODCALLTYPE InvokeHook3() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetHost(long cookie, void* host) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetHost(long cookie, IUIHost* host) = 0;
     virtual HRESULT STDMETHODCALLTYPE Terminate() = 0;
     virtual HRESULT STDMETHODCALLTYPE GetHostCookie(long* out) = 0;
 };

@@ -1,0 +1,338 @@
+// The two component bases: their static property maps, their own stored
+// properties, and how stored changes reach a window once there is one.
+#include <memory>
+#include <vector>
+
+#include "internal.h"
+#include "platform/entry_guard.h"
+#include "vuruzo/component.h"
+
+namespace {
+
+using vuruzo::SetVariantBool;
+using vuruzo::SetVariantULong;
+
+struct ItemSpec {
+    long id;
+    const wchar_t* name;
+    UIPropertyGetter get;
+    UIPropertySetter set;
+    bool delayed;
+};
+
+template <class T>
+UIPropertyGetter G(long (T::*get)(VARIANT*)) {
+    return static_cast<UIPropertyGetter>(get);
+}
+template <class T>
+UIPropertySetter S(long (T::*set)(VARIANT)) {
+    return static_cast<UIPropertySetter>(set);
+}
+
+// The properties both bases answer.
+std::vector<ItemSpec> CommonItems() {
+    using C = CUIComponent;
+    return {
+        {145, L"Enable", G(&C::GetEnable), S(&C::SetEnable), false},
+        {71, L"Caption", G(&C::GetPropCaption), S(&C::SetPropCaption), false},
+        {255, L"ID", G(&C::GetPropID), S(&C::SetPropID), false},
+        {307, L"Left", G(&C::GetPropLeft), S(&C::SetPropLeft), false},
+        {555, L"Top", G(&C::GetPropTop), S(&C::SetPropTop), false},
+        {446, L"Right", G(&C::GetPropRight), S(&C::SetPropRight), false},
+        {55, L"Bottom", G(&C::GetPropBottom), S(&C::SetPropBottom), false},
+        {599, L"Width", G(&C::GetPropWidth), S(&C::SetPropWidth), false},
+        {215, L"Height", G(&C::GetPropHeight), S(&C::SetPropHeight), false},
+        {530, L"TextColor", G(&C::GetPropTextColor), S(&C::SetPropTextColor), false},
+        {46, L"BkColor", G(&C::GetPropBkColor), S(&C::SetPropBkColor), false},
+        {535, L"TextStartX", G(&C::GetPropTextStartX), S(&C::SetPropTextStartX), false},
+        {536, L"TextStartY", G(&C::GetTextStartY), S(&C::SetTextStartY), false},
+        {528, L"TextAlignX", G(&C::GetPropTextAlignX), S(&C::SetPropTextAlignX), false},
+        {529, L"TextAlignY", G(&C::GetPropTextAlignY), S(&C::SetPropTextAlignY), false},
+        {570, L"Transparent", G(&C::GetPropTransparent), S(&C::SetPropTransparent), false},
+        {171, L"FileName", G(&C::GetPropFileName), S(&C::SetPropFileName), false},
+    };
+}
+
+// A framework base map with the items it owns.
+class BaseMap {
+public:
+    explicit BaseMap(const std::vector<ItemSpec>& specs) {
+        std::vector<UIPropertyItem*> raw;
+        for (const ItemSpec& s : specs) {
+            items_.push_back(std::make_unique<UIPropertyItem>(s.id, s.name, s.get, s.set, s.delayed));
+            raw.push_back(items_.back().get());
+        }
+        map_.AddArray(raw.data(), static_cast<long>(raw.size()));
+    }
+    CUIComponentPropertyMap2* Map() { return &map_; }
+
+private:
+    std::vector<std::unique_ptr<UIPropertyItem>> items_;  // outlive the map
+    CUIComponentPropertyMap2 map_;
+};
+
+std::vector<ItemSpec> WindowItems() {
+    using W = CWindowComponentBase;
+    std::vector<ItemSpec> v = {{594, L"Visible", G(&W::GetVisible), S(&W::SetVisible), false}};
+    for (const ItemSpec& s : CommonItems()) v.push_back(s);
+    v.push_back({1002, L"Style", G(&W::GetPropStyle), S(&W::SetPropStyle), false});
+    v.push_back({1003, L"ExStyle", G(&W::GetPropExStyle), S(&W::SetPropExStyle), false});
+    v.push_back({552, L"ToolTip", G(&W::GetToolTip), S(&W::SetToolTip), true});
+    return v;
+}
+
+std::vector<ItemSpec> WindowlessItems() {
+    using N = CNoneWindowComponentBase;
+    std::vector<ItemSpec> v = {{594, L"Visible", G(&N::GetVisible), S(&N::SetVisible), false}};
+    for (const ItemSpec& s : CommonItems()) v.push_back(s);
+    v.push_back({1001, L"Hot", G(&N::GetPropHot), S(&N::SetPropHot), false});
+    v.push_back({30, L"AutoSize", G(&N::GetPropAutoSize), S(&N::SetPropAutoSize), false});
+    v.push_back({376, L"NoPrefix", G(&N::GetPropNoPrefix), S(&N::SetPropNoPrefix), false});
+    v.push_back({987, L"NonSelectable", G(&N::GetPropNonSelectable), S(&N::SetPropNonSelectable), false});
+    return v;
+}
+
+long ReadBool(const VARIANT& v, BOOL* out) { return vuruzo::VariantToBool(v, out) ? S_OK : DISP_E_TYPEMISMATCH; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CWindowComponentBase
+
+CWindowComponentBase::CWindowComponentBase() = default;
+CWindowComponentBase::~CWindowComponentBase() = default;
+
+CUIComponentPropertyMap2* CWindowComponentBase::GetStaticPropertyMap2() {
+    static BaseMap map(WindowItems());
+    return map.Map();
+}
+
+CUIComponentPropertyMap2* CWindowComponentBase::GetPropertyMap2() {
+    CUIComponentPropertyMap2* own = CUIComponent::GetPropertyMap2();
+    return own ? own : GetStaticPropertyMap2();
+}
+
+bool CWindowComponentBase::IsWindowComponent() const { return true; }
+
+void CWindowComponentBase::OnFinalMessage(HWND) {}
+void CWindowComponentBase::OnFirstMessage(HWND) {}
+HWND CWindowComponentBase::GetWindowHandle() { return nullptr; }
+LRESULT CWindowComponentBase::DefaultWindowProc() { return 0; }
+
+HWND CWindowComponentBase::GetParentWindow() {
+    HWND hwnd = GetWindowHandle();
+    return hwnd ? ::GetParent(hwnd) : nullptr;
+}
+
+HRESULT STDMETHODCALLTYPE CWindowComponentBase::GetHWND(HWND* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    *out = GetWindowHandle();
+    return *out ? S_OK : E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE CWindowComponentBase::UIGetHostWindow(HWND* out) { return GetHWND(out); }
+
+HRESULT STDMETHODCALLTYPE CWindowComponentBase::InvalidateRect(RECT* rect, BOOL) {
+    HWND hwnd = GetWindowHandle();
+    if (hwnd) ::InvalidateRect(hwnd, rect, TRUE);
+    return S_OK;
+}
+
+void CWindowComponentBase::OnDestroyComponent() {
+    HWND hwnd = GetWindowHandle();
+    if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+}
+
+void CWindowComponentBase::OnStoredPropertyChanged(long propId) {
+    HWND hwnd = GetWindowHandle();
+    if (!hwnd || !::IsWindow(hwnd)) return;
+    switch (propId) {
+    case kRectChanged:
+        ::SetWindowPos(hwnd, nullptr, m_rcComponent.left, m_rcComponent.top, m_rcComponent.right - m_rcComponent.left,
+                       m_rcComponent.bottom - m_rcComponent.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case 594:
+        ::ShowWindow(hwnd, m_bVisible ? SW_SHOWNA : SW_HIDE);
+        break;
+    case 145:
+        ::EnableWindow(hwnd, m_bEnable);
+        break;
+    case 71:
+        ::SetWindowTextW(hwnd, m_strCaption.c_str());
+        break;
+    case 1002:
+        ::SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(m_dwStyle));
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        break;
+    case 1003:
+        ::SetWindowLongW(hwnd, GWL_EXSTYLE, static_cast<LONG>(m_dwExStyle));
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        break;
+    default:
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        break;
+    }
+}
+
+long CWindowComponentBase::GetVisible(VARIANT* out) { return CUIComponent::GetVisible(out); }
+long CWindowComponentBase::SetVisible(VARIANT value) { return CUIComponent::SetVisible(value); }
+
+long CWindowComponentBase::GetToolTip(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    return vuruzo::SetVariantString(out, m_strToolTip);
+}
+
+long CWindowComponentBase::SetToolTip(VARIANT value) {
+    return platform::GuardEntry("ToolTip", [&]() -> HRESULT {
+        std::wstring s;
+        if (!vuruzo::VariantToString(value, &s)) return DISP_E_TYPEMISMATCH;
+        m_strToolTip = s;
+        OnStoredPropertyChanged(552);
+        return S_OK;
+    });
+}
+
+long CWindowComponentBase::GetPropStyle(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    HWND hwnd = GetWindowHandle();
+    SetVariantULong(out, hwnd ? static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)) : m_dwStyle);
+    return S_OK;
+}
+
+long CWindowComponentBase::SetPropStyle(VARIANT value) {
+    long n = 0;
+    if (!vuruzo::VariantToLong(value, &n)) return DISP_E_TYPEMISMATCH;
+    m_dwStyle = static_cast<DWORD>(n);
+    OnStoredPropertyChanged(1002);
+    return S_OK;
+}
+
+long CWindowComponentBase::GetPropExStyle(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    HWND hwnd = GetWindowHandle();
+    SetVariantULong(out, hwnd ? static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)) : m_dwExStyle);
+    return S_OK;
+}
+
+long CWindowComponentBase::SetPropExStyle(VARIANT value) {
+    long n = 0;
+    if (!vuruzo::VariantToLong(value, &n)) return DISP_E_TYPEMISMATCH;
+    m_dwExStyle = static_cast<DWORD>(n);
+    OnStoredPropertyChanged(1003);
+    return S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// CNoneWindowComponentBase
+
+CNoneWindowComponentBase::CNoneWindowComponentBase() { m_bTransparent = TRUE; }
+CNoneWindowComponentBase::~CNoneWindowComponentBase() = default;
+
+CUIComponentPropertyMap2* CNoneWindowComponentBase::GetStaticPropertyMap2() {
+    static BaseMap map(WindowlessItems());
+    return map.Map();
+}
+
+CUIComponentPropertyMap2* CNoneWindowComponentBase::GetPropertyMap2() {
+    CUIComponentPropertyMap2* own = CUIComponent::GetPropertyMap2();
+    return own ? own : GetStaticPropertyMap2();
+}
+
+HRESULT CNoneWindowComponentBase::InternalCreate(IXParam* bag) {
+    if (!bag) return STG_E_INVALIDPARAMETER;
+    void* parent = nullptr;
+    if (FAILED(bag->GetPointer(const_cast<BSTR>(L"ParentComponent"), &parent)) || !parent) return E_FAIL;
+    return CUIComponent::InternalCreate(bag);
+}
+
+HRESULT STDMETHODCALLTYPE CNoneWindowComponentBase::UIGetHostWindow(HWND* out) {
+    return CUIComponent::UIGetHostWindow(out);
+}
+
+HRESULT STDMETHODCALLTYPE CNoneWindowComponentBase::InvalidateRect(RECT* rect, BOOL) {
+    HWND host = nullptr;
+    if (FAILED(UIGetHostWindow(&host)) || !host) return S_OK;
+    // The rectangle is relative to the component; the host's client
+    // coordinates hold the component's own rectangle.
+    RECT area = m_rcComponent;
+    if (rect) {
+        area = *rect;
+        ::OffsetRect(&area, m_rcComponent.left, m_rcComponent.top);
+    }
+    ::InvalidateRect(host, &area, TRUE);
+    return S_OK;
+}
+
+long CNoneWindowComponentBase::GetVisible(VARIANT* out) { return CUIComponent::GetVisible(out); }
+
+long CNoneWindowComponentBase::SetVisible(VARIANT value) {
+    BOOL b = FALSE;
+    const long hr = ReadBool(value, &b);
+    if (FAILED(hr)) return hr;
+    const bool changed = (b != FALSE) != (m_bVisible != FALSE);
+    const long result = UIShowComponent(b);
+    if (changed) InvalidateRect(nullptr, TRUE);  // showing or hiding repaints the host
+    return result;
+}
+
+long CNoneWindowComponentBase::GetPropHot(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    SetVariantBool(out, m_bHot);
+    return S_OK;
+}
+
+long CNoneWindowComponentBase::SetPropHot(VARIANT value) {
+    BOOL b = FALSE;
+    const long hr = ReadBool(value, &b);
+    if (FAILED(hr)) return hr;
+    m_bHot = b;
+    OnStoredPropertyChanged(1001);
+    return S_OK;
+}
+
+long CNoneWindowComponentBase::GetPropAutoSize(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    SetVariantBool(out, m_bAutoSize);
+    return S_OK;
+}
+
+long CNoneWindowComponentBase::SetPropAutoSize(VARIANT value) {
+    BOOL b = FALSE;
+    const long hr = ReadBool(value, &b);
+    if (FAILED(hr)) return hr;
+    m_bAutoSize = b;
+    OnStoredPropertyChanged(30);
+    return S_OK;
+}
+
+long CNoneWindowComponentBase::GetPropNoPrefix(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    SetVariantBool(out, (m_uTextFormat & DT_NOPREFIX) != 0);
+    return S_OK;
+}
+
+long CNoneWindowComponentBase::SetPropNoPrefix(VARIANT value) {
+    BOOL b = FALSE;
+    const long hr = ReadBool(value, &b);
+    if (FAILED(hr)) return hr;
+    m_uTextFormat = b ? (m_uTextFormat | DT_NOPREFIX) : (m_uTextFormat & ~static_cast<UINT>(DT_NOPREFIX));
+    OnStoredPropertyChanged(376);
+    return S_OK;
+}
+
+long CNoneWindowComponentBase::GetPropNonSelectable(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    SetVariantBool(out, m_bNonSelectable);
+    return S_OK;
+}
+
+long CNoneWindowComponentBase::SetPropNonSelectable(VARIANT value) {
+    BOOL b = FALSE;
+    const long hr = ReadBool(value, &b);
+    if (FAILED(hr)) return hr;
+    m_bNonSelectable = b;
+    OnStoredPropertyChanged(987);
+    return S_OK;
+}

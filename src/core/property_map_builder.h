@@ -1,0 +1,63 @@
+// Fills a component class's static property map. Every class builds its map
+// the same way, in this order: its block of 1000 property IDs, its named
+// items, the properties it adds by framework-wide ID alone, its base map, and
+// last the framework's visibility property 594 with the base's accessors.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "vuruzo/component.h"
+#include "vuruzo/property_map.h"
+
+namespace core {
+
+// The framework's visibility property, added last to every class's map.
+constexpr long kVisiblePropertyId = 594;
+
+class PropertyMapBuilder {
+public:
+    // Writes the block blockBase..blockBase+999 into the map.
+    PropertyMapBuilder(CUIComponentPropertyMap2& map, long blockBase) noexcept;
+    PropertyMapBuilder(const PropertyMapBuilder&) = delete;
+    PropertyMapBuilder& operator=(const PropertyMapBuilder&) = delete;
+
+    // A named item: framework-wide ID, name, the class's getter and setter.
+    // A read-only or write-only property passes nullptr for the accessor it
+    // lacks (then name the class: Named<T>(...)).
+    template <class T>
+    PropertyMapBuilder& Named(long id, const wchar_t* name, long (T::*get)(VARIANT*), long (T::*set)(VARIANT),
+                              bool delayed = false) {
+        items_.push_back(std::make_unique<UIPropertyItem>(id, name, static_cast<UIPropertyGetter>(get),
+                                                          static_cast<UIPropertySetter>(set), delayed));
+        return *this;
+    }
+
+    // A property the framework knows by its ID alone.
+    template <class T>
+    PropertyMapBuilder& ById(long id, long (T::*get)(VARIANT*), long (T::*set)(VARIANT), bool delayed = false) {
+        byId_.push_back({id, static_cast<UIPropertyGetter>(get), static_cast<UIPropertySetter>(set), delayed});
+        return *this;
+    }
+
+    // Adds what was collected, chains `base` and adds 594 with the window
+    // base's accessors (a window class) or the windowless base's.
+    void FinishWindow(CUIComponentPropertyMap2* base = CWindowComponentBase::GetStaticPropertyMap2());
+    void FinishWindowless(CUIComponentPropertyMap2* base = CNoneWindowComponentBase::GetStaticPropertyMap2());
+
+private:
+    struct ByIdEntry {
+        long id;
+        UIPropertyGetter get;
+        UIPropertySetter set;
+        bool delayed;
+    };
+
+    void Finish(CUIComponentPropertyMap2* base, UIPropertyGetter getVisible, UIPropertySetter setVisible);
+
+    CUIComponentPropertyMap2& map_;
+    std::vector<std::unique_ptr<UIPropertyItem>> items_;
+    std::vector<ByIdEntry> byId_;
+};
+
+}  // namespace core

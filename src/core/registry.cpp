@@ -1,0 +1,35 @@
+#include "core/registry.h"
+
+#include <new>
+
+namespace {
+
+CRumtimeUIComponentMap* g_registry = nullptr;
+
+}  // namespace
+
+CRumtimeUIComponentMap* GetUIComponentMap() noexcept {
+    if (!g_registry) g_registry = new (std::nothrow) CRumtimeUIComponentMap();
+    return g_registry;
+}
+
+namespace core {
+
+void DestroyUIComponentMap() noexcept {
+    delete g_registry;
+    g_registry = nullptr;
+}
+
+CRuntimeUIComponent* FindRegisteredClass(const wchar_t* className) noexcept {
+    CRumtimeUIComponentMap* registry = GetUIComponentMap();
+    if (!registry || !className) return nullptr;
+    try {
+        CRumtimeUIComponentMap::iterator it;
+        return registry->Find(className, it) ? it.GetComponent() : nullptr;
+    } catch (...) {
+        // The lookup copies the name into a key; out of memory finds nothing.
+        return nullptr;
+    }
+}
+
+}  // namespace core

@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CUpDownComponent::ClassName() {
-    static const _bstr_t name(L"UpDownComponent");
-    return name;
-}
-
-CUIComponentPropertyMap2* CUpDownComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CUpDownComponent, L"UpDownComponent");
 
 void CUpDownComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
 
-CUpDownComponent::ClassSkin& CUpDownComponent::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CUpDownComponent);
 
 std::vector<core::ClassSkinValue> CUpDownComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -34,7 +23,3 @@ std::vector<core::ClassSkinValue> CUpDownComponent::ClassSkinValues() {
         {L"DownRightDisableImage", s.downRightDisableImage},
     };
 }
-
-CUIComponentPropertyMap2* CUpDownComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CUpDownComponent::GetComponentClassName() { return ClassName(); }

@@ -2,25 +2,13 @@
 // Registered as "UpDownComponent"; a window component.
 #pragma once
 
-#include <comutil.h>
-#include <vector>
-
-#include "core/class_skin.h"
+#include "core/component_class.h"
 #include "vuruzo/component.h"
 
 class CUpDownComponent : public CWindowComponentBase {
 public:
-    // Lowest ID of the class's block of 1000 property IDs.
-    static constexpr long kPropertyBlock = 86000;
+    DECLARE_UI_COMPONENT_CLASS(86000);
 
-    // The registered class name, built once and shared.
-    static _bstr_t ClassName();
-    // The class's one static property map, and the builder that fills it at load.
-    static CUIComponentPropertyMap2* GetStaticPropertyMap2();
-    static void BuildPropertyMap();
-
-    // Class-level skin values shared by every instance, refilled each time a
-    // skin becomes ready.
     struct ClassSkin {
         _bstr_t upLeftDownImage;
         _bstr_t upLeftUnDownImage;
@@ -31,11 +19,5 @@ public:
         _bstr_t downRightHotImage;
         _bstr_t downRightDisableImage;
     };
-    static ClassSkin& ClassSkinStatics();
-    // The skin keys in reading order, each bound to its class static.
-    using ClassSkinOwner = CUpDownComponent;
-    static std::vector<core::ClassSkinValue> ClassSkinValues();
-
-    CUIComponentPropertyMap2* GetPropertyMap2() override;
-    _bstr_t GetComponentClassName() override;
+    DECLARE_UI_COMPONENT_CLASS_SKIN(CUpDownComponent);
 };

@@ -1,10 +1,11 @@
 // The one translation unit that registers the library's component classes.
 // The static initialisation order of separate files is not ours to choose,
-// so every class's file keeps its statics (name, map, skin values) in
-// function-local statics, and this file's one initialiser builds the maps
-// and registers the classes in a fixed order. A map may chain the map of a
-// class later in the order: chaining records the address only, and every
-// map is complete before the host can use any of them.
+// so every class keeps its statics (name, map, skin values) in
+// function-local statics (core/component_class.h), and this file's one
+// initialiser builds the maps and registers the classes in a fixed order.
+// A map may chain the map of a class later in the order: chaining records
+// the address only, and every map is complete before the host can use any
+// of them.
 #include "core/class_registration.h"
 
 #include <algorithm>

@@ -3,16 +3,10 @@
 // component without a property map of its own: it answers the window base's.
 #pragma once
 
-#include <comutil.h>
-
+#include "core/component_class.h"
 #include "vuruzo/component.h"
 
 class CCommonDragObject : public CWindowComponentBase {
 public:
-    // The registered class name, built once and shared.
-    static _bstr_t ClassName();
-    // GetStaticPropertyMap2 is the window base's own.
-
-    CUIComponentPropertyMap2* GetPropertyMap2() override;
-    _bstr_t GetComponentClassName() override;
+    DECLARE_UI_COMPONENT_CLASS_WITHOUT_MAP();
 };

@@ -3,7 +3,8 @@
 // factory creates components, hands out the class's property map and reads
 // the class-level skin values.
 //
-// A component class T provides:
+// A component class T provides (the library's classes through the macros of
+// core/component_class.h):
 //   static _bstr_t ClassName();                          the registered name
 //   static CUIComponentPropertyMap2* GetStaticPropertyMap2();
 // and, when it has class-level skin values of its own,

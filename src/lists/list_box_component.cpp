@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CListBoxComponent::ClassName() {
-    static const _bstr_t name(L"ListBoxComponent");
-    return name;
-}
-
-CUIComponentPropertyMap2* CListBoxComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CListBoxComponent, L"ListBoxComponent");
 
 void CListBoxComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
 
-CListBoxComponent::ClassSkin& CListBoxComponent::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CListBoxComponent);
 
 std::vector<core::ClassSkinValue> CListBoxComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -27,7 +16,3 @@ std::vector<core::ClassSkinValue> CListBoxComponent::ClassSkinValues() {
         {L"HighlightTextColor", s.highlightTextColor},
     };
 }
-
-CUIComponentPropertyMap2* CListBoxComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CListBoxComponent::GetComponentClassName() { return ClassName(); }

@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CListViewComponent::ClassName() {
-    static const _bstr_t name(L"ListViewComponent");
-    return name;
-}
-
-CUIComponentPropertyMap2* CListViewComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CListViewComponent, L"ListViewComponent");
 
 void CListViewComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
 
-CListViewComponent::ClassSkin& CListViewComponent::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CListViewComponent);
 
 std::vector<core::ClassSkinValue> CListViewComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -28,7 +17,3 @@ std::vector<core::ClassSkinValue> CListViewComponent::ClassSkinValues() {
         {L"HighlightTextColor", s.highlightTextColor},
     };
 }
-
-CUIComponentPropertyMap2* CListViewComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CListViewComponent::GetComponentClassName() { return ClassName(); }

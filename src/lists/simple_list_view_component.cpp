@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CSimpleListViewComponent::ClassName() {
-    static const _bstr_t name(L"SimpleListViewComponent");
-    return name;
-}
-
-CUIComponentPropertyMap2* CSimpleListViewComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CSimpleListViewComponent, L"SimpleListViewComponent");
 
 void CSimpleListViewComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
 
-CSimpleListViewComponent::ClassSkin& CSimpleListViewComponent::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CSimpleListViewComponent);
 
 std::vector<core::ClassSkinValue> CSimpleListViewComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -27,7 +16,3 @@ std::vector<core::ClassSkinValue> CSimpleListViewComponent::ClassSkinValues() {
         {L"HighlightTextColor", s.highlightTextColor},
     };
 }
-
-CUIComponentPropertyMap2* CSimpleListViewComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CSimpleListViewComponent::GetComponentClassName() { return ClassName(); }

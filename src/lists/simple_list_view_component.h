@@ -2,33 +2,15 @@
 // Registered as "SimpleListViewComponent"; a window component.
 #pragma once
 
-#include <comutil.h>
-#include <vector>
-
-#include "core/class_skin.h"
+#include "core/component_class.h"
 #include "vuruzo/component.h"
 
 class CSimpleListViewComponent : public CWindowComponentBase {
 public:
-    // Lowest ID of the class's block of 1000 property IDs.
-    static constexpr long kPropertyBlock = 127000;
+    DECLARE_UI_COMPONENT_CLASS(127000);
 
-    // The registered class name, built once and shared.
-    static _bstr_t ClassName();
-    // The class's one static property map, and the builder that fills it at load.
-    static CUIComponentPropertyMap2* GetStaticPropertyMap2();
-    static void BuildPropertyMap();
-
-    // Class-level skin values shared by every instance, refilled each time a
-    // skin becomes ready.
     struct ClassSkin {
         unsigned long highlightTextColor = 0;
     };
-    static ClassSkin& ClassSkinStatics();
-    // The skin keys in reading order, each bound to its class static.
-    using ClassSkinOwner = CSimpleListViewComponent;
-    static std::vector<core::ClassSkinValue> ClassSkinValues();
-
-    CUIComponentPropertyMap2* GetPropertyMap2() override;
-    _bstr_t GetComponentClassName() override;
+    DECLARE_UI_COMPONENT_CLASS_SKIN(CSimpleListViewComponent);
 };

@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CMainMenuItemComponent::ClassName() {
-    static const _bstr_t name(L"coolmainmenuitem");
-    return name;
-}
-
-CUIComponentPropertyMap2* CMainMenuItemComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CMainMenuItemComponent, L"coolmainmenuitem");
 
 void CMainMenuItemComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindowless();
 }
 
-CMainMenuItemComponent::ClassSkin& CMainMenuItemComponent::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMainMenuItemComponent);
 
 std::vector<core::ClassSkinValue> CMainMenuItemComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -36,7 +25,3 @@ std::vector<core::ClassSkinValue> CMainMenuItemComponent::ClassSkinValues() {
         {L"Height", s.height},
     };
 }
-
-CUIComponentPropertyMap2* CMainMenuItemComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CMainMenuItemComponent::GetComponentClassName() { return ClassName(); }

@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CMenuComponent::ClassName() {
-    static const _bstr_t name(L"coolmenu");
-    return name;
-}
-
-CUIComponentPropertyMap2* CMenuComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CMenuComponent, L"coolmenu");
 
 void CMenuComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
 
-CMenuComponent::ClassSkin& CMenuComponent::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMenuComponent);
 
 std::vector<core::ClassSkinValue> CMenuComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -32,7 +21,3 @@ std::vector<core::ClassSkinValue> CMenuComponent::ClassSkinValues() {
         {L"SimpleRegionID", s.simpleRegionID},
     };
 }
-
-CUIComponentPropertyMap2* CMenuComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CMenuComponent::GetComponentClassName() { return ClassName(); }

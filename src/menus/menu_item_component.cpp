@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CMenuItemComponent::ClassName() {
-    static const _bstr_t name(L"coolmenuitem");
-    return name;
-}
-
-CUIComponentPropertyMap2* CMenuItemComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CMenuItemComponent, L"coolmenuitem");
 
 void CMenuItemComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindowless();
 }
 
-CMenuItemComponent::ClassSkin& CMenuItemComponent::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMenuItemComponent);
 
 std::vector<core::ClassSkinValue> CMenuItemComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -35,7 +24,3 @@ std::vector<core::ClassSkinValue> CMenuItemComponent::ClassSkinValues() {
         {L"Height", s.height},
     };
 }
-
-CUIComponentPropertyMap2* CMenuItemComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CMenuItemComponent::GetComponentClassName() { return ClassName(); }

@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CSimpleScrollMenuComponent::ClassName() {
-    static const _bstr_t name(L"simplescrollmenu");
-    return name;
-}
-
-CUIComponentPropertyMap2* CSimpleScrollMenuComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CSimpleScrollMenuComponent, L"simplescrollmenu");
 
 void CSimpleScrollMenuComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
 
-CSimpleScrollMenuComponent::ClassSkin& CSimpleScrollMenuComponent::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CSimpleScrollMenuComponent);
 
 std::vector<core::ClassSkinValue> CSimpleScrollMenuComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -34,7 +23,3 @@ std::vector<core::ClassSkinValue> CSimpleScrollMenuComponent::ClassSkinValues() 
         {L"ItemHeight", s.itemHeight},
     };
 }
-
-CUIComponentPropertyMap2* CSimpleScrollMenuComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CSimpleScrollMenuComponent::GetComponentClassName() { return ClassName(); }

@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CSimpleScrollMenuComponentEx::ClassName() {
-    static const _bstr_t name(L"simplescrollmenuex");
-    return name;
-}
-
-CUIComponentPropertyMap2* CSimpleScrollMenuComponentEx::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CSimpleScrollMenuComponentEx, L"simplescrollmenuex");
 
 void CSimpleScrollMenuComponentEx::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
 
-CSimpleScrollMenuComponentEx::ClassSkin& CSimpleScrollMenuComponentEx::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CSimpleScrollMenuComponentEx);
 
 std::vector<core::ClassSkinValue> CSimpleScrollMenuComponentEx::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -35,7 +24,3 @@ std::vector<core::ClassSkinValue> CSimpleScrollMenuComponentEx::ClassSkinValues(
         {L"HighlightColor", s.highlightColor},
     };
 }
-
-CUIComponentPropertyMap2* CSimpleScrollMenuComponentEx::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CSimpleScrollMenuComponentEx::GetComponentClassName() { return ClassName(); }

@@ -2,24 +2,13 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CSuperTabCtrl::ClassName() {
-    static const _bstr_t name(L"SuperTabCtrl");
-    return name;
-}
-
-CUIComponentPropertyMap2* CSuperTabCtrl::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CSuperTabCtrl, L"SuperTabCtrl");
 
 void CSuperTabCtrl::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
 
-CSuperTabCtrl::ClassSkin& CSuperTabCtrl::ClassSkinStatics() {
-    static ClassSkin statics;
-    return statics;
-}
+IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CSuperTabCtrl);
 
 std::vector<core::ClassSkinValue> CSuperTabCtrl::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
@@ -28,7 +17,3 @@ std::vector<core::ClassSkinValue> CSuperTabCtrl::ClassSkinValues() {
         {L"CloseButtonRight", s.closeButtonRight},
     };
 }
-
-CUIComponentPropertyMap2* CSuperTabCtrl::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CSuperTabCtrl::GetComponentClassName() { return ClassName(); }

@@ -2,20 +2,8 @@
 
 #include "core/property_map_builder.h"
 
-_bstr_t CTabSubWindowComponent::ClassName() {
-    static const _bstr_t name(L"PropetyPageComponent");
-    return name;
-}
-
-CUIComponentPropertyMap2* CTabSubWindowComponent::GetStaticPropertyMap2() {
-    static CUIComponentPropertyMap2 map;
-    return &map;
-}
+IMPLEMENT_UI_COMPONENT_CLASS(CTabSubWindowComponent, L"PropetyPageComponent");
 
 void CTabSubWindowComponent::BuildPropertyMap() {
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
 }
-
-CUIComponentPropertyMap2* CTabSubWindowComponent::GetPropertyMap2() { return GetStaticPropertyMap2(); }
-
-_bstr_t CTabSubWindowComponent::GetComponentClassName() { return ClassName(); }

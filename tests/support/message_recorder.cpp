@@ -67,6 +67,9 @@ bool MessageRecorder::DefaultFilter(UINT m) {
     case WM_IME_SETCONTEXT: case WM_IME_NOTIFY: case WM_TIMECHANGE: case WM_DEVICECHANGE:
     case WM_DWMNCRENDERINGCHANGED: case WM_ENTERIDLE: case 0x0088 /*WM_SYNCPAINT*/:
     case 0x0090 /*WM_UAHDESTROYWINDOW*/: case WM_GETMINMAXINFO: case WM_CANCELMODE:
+    // Other test processes share the display and activate their own windows
+    // at any moment: activation is not part of any sequence we check.
+    case WM_ACTIVATE: case WM_NCACTIVATE: case WM_ACTIVATEAPP:
         return false;
     default:
         return !(m >= 0xC000 && m <= 0xFFFF);  // registered messages
@@ -129,7 +132,12 @@ LRESULT CALLBACK MessageRecorder::SubclassProc(HWND hwnd, UINT msg, WPARAM wPara
         flags = w->flags | kPosted;
         self->havePosted_ = false;
     }
-    if (self->keep_(msg)) self->messages_.push_back({hwnd, msg, wParam, lParam, flags});
+    // Focus moving to or from a top-level window follows activation (see
+    // DefaultFilter); a child's focus changes are the test's own.
+    const bool topLevelFocus = (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) &&
+                               !(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD);
+    if (self->keep_(msg) && !(topLevelFocus && !self->recordTopLevelFocus_))
+        self->messages_.push_back({hwnd, msg, wParam, lParam, flags});
     if (msg == WM_NCDESTROY) {
         // Restore the window before its final message so the original
         // procedure sees a clean window.

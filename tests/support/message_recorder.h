@@ -63,6 +63,9 @@ public:
     // mouse-move traffic, WM_GETTEXT ...).
     void SetFilter(std::function<bool(UINT)> keep) { keep_ = std::move(keep); }
     static bool DefaultFilter(UINT message);
+    // Focus messages of top-level windows are dropped unless asked for: they
+    // follow activation, which other processes on the display change.
+    void RecordTopLevelFocus(bool record) { recordTopLevelFocus_ = record; }
 
     void Clear() { messages_.clear(); }
     const std::vector<RecordedMsg>& Messages() const { return messages_; }
@@ -90,6 +93,7 @@ private:
     HHOOK hook_ = nullptr;
     MSG lastPosted_ = {};
     bool havePosted_ = false;
+    bool recordTopLevelFocus_ = false;
 };
 
 // A message's name ("WM_PAINT", "WM_USER+90", "0x2026") for dumps.

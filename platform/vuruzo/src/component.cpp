@@ -7,6 +7,7 @@
 
 #include "internal.h"
 #include "platform/entry_guard.h"
+#include "skin_internal.h"
 #include "vuruzo/component.h"
 #include "vuruzo/plugin_loader.h"
 #include "vuruzo/skin.h"
@@ -105,6 +106,8 @@ HRESULT STDMETHODCALLTYPE CUIComponent::QueryInterface(const wchar_t* iid, void*
             *out = static_cast<IUIComponent*>(this);
         } else if (std::wcscmp(iid, UIID_Property) == 0) {
             *out = static_cast<IUIProperty*>(this);
+        } else if (std::wcscmp(iid, UIID_EventPoint) == 0) {
+            *out = static_cast<IUIEventPoint*>(this);
         } else if (std::wcscmp(iid, UIID_CUIComponent) == 0) {
             *out = this;
         } else {
@@ -306,6 +309,9 @@ HRESULT STDMETHODCALLTYPE CUIComponent::DestroyComponent() {
             child->Release();
         }
         OnDestroyComponent();
+        // The sink and the handlers may hold the component: let them go now
+        // rather than in a cycle that never ends.
+        m_eventTable.Clear();
         if (m_parent) m_parent->RemoveChild(this);
         return S_OK;
     });
@@ -395,8 +401,7 @@ HRESULT STDMETHODCALLTYPE CUIComponent::InvalidateRect(RECT*, BOOL) { return S_O
 
 void CUIComponent::InvalidateSelf() { InvalidateRect(nullptr, TRUE); }
 
-HRESULT STDMETHODCALLTYPE CUIComponent::UISendMessage(UINT, IXParam* bag) { return bag ? E_NOTIMPL : E_POINTER; }
-HRESULT STDMETHODCALLTYPE CUIComponent::UIPostMessage(UINT, IXParam* bag) { return bag ? E_NOTIMPL : E_POINTER; }
+// UISendMessage and UIPostMessage: events.cpp
 
 HRESULT STDMETHODCALLTYPE CUIComponent::UIIsFastRender(BOOL* out) {
     if (!out) return STG_E_INVALIDPARAMETER;
@@ -453,7 +458,7 @@ long CUIComponent::GetIntegerValue(long stored, const wchar_t* name, long fallba
         VARIANT v;
         VariantInit(&v);
         long value = fallback;
-        if (SUCCEEDED(skin->GetClassValue(m_className.c_str(), name, &v)) && !vuruzo::VariantToLong(v, &value))
+        if (SUCCEEDED(vuruzo::ReadComponentClassValue(this, name, &v)) && !vuruzo::VariantToLong(v, &value))
             value = fallback;
         VariantClear(&v);
         return value;

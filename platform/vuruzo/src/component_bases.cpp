@@ -99,9 +99,6 @@ long ReadBool(const VARIANT& v, BOOL* out) { return vuruzo::VariantToBool(v, out
 // ---------------------------------------------------------------------------
 // CWindowComponentBase
 
-CWindowComponentBase::CWindowComponentBase() = default;
-CWindowComponentBase::~CWindowComponentBase() = default;
-
 CUIComponentPropertyMap2* CWindowComponentBase::GetStaticPropertyMap2() {
     static BaseMap map(WindowItems());
     return map.Map();
@@ -112,36 +109,7 @@ CUIComponentPropertyMap2* CWindowComponentBase::GetPropertyMap2() {
     return own ? own : GetStaticPropertyMap2();
 }
 
-bool CWindowComponentBase::IsWindowComponent() const { return true; }
-
-void CWindowComponentBase::OnFinalMessage(HWND) {}
-void CWindowComponentBase::OnFirstMessage(HWND) {}
-HWND CWindowComponentBase::GetWindowHandle() { return nullptr; }
-LRESULT CWindowComponentBase::DefaultWindowProc() { return 0; }
-
-HWND CWindowComponentBase::GetParentWindow() {
-    HWND hwnd = GetWindowHandle();
-    return hwnd ? ::GetParent(hwnd) : nullptr;
-}
-
-HRESULT STDMETHODCALLTYPE CWindowComponentBase::GetHWND(HWND* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    *out = GetWindowHandle();
-    return *out ? S_OK : E_FAIL;
-}
-
-HRESULT STDMETHODCALLTYPE CWindowComponentBase::UIGetHostWindow(HWND* out) { return GetHWND(out); }
-
-HRESULT STDMETHODCALLTYPE CWindowComponentBase::InvalidateRect(RECT* rect, BOOL) {
-    HWND hwnd = GetWindowHandle();
-    if (hwnd) ::InvalidateRect(hwnd, rect, TRUE);
-    return S_OK;
-}
-
-void CWindowComponentBase::OnDestroyComponent() {
-    HWND hwnd = GetWindowHandle();
-    if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd);
-}
+// Lifetime, window operations and creation: window_component*.cpp.
 
 void CWindowComponentBase::OnStoredPropertyChanged(long propId) {
     HWND hwnd = GetWindowHandle();
@@ -225,10 +193,8 @@ long CWindowComponentBase::SetPropExStyle(VARIANT value) {
 }
 
 // ---------------------------------------------------------------------------
-// CNoneWindowComponentBase
+// CNoneWindowComponentBase (its behaviour is in windowless.cpp)
 
-CNoneWindowComponentBase::CNoneWindowComponentBase() { m_bTransparent = TRUE; }
-CNoneWindowComponentBase::~CNoneWindowComponentBase() = default;
 
 CUIComponentPropertyMap2* CNoneWindowComponentBase::GetStaticPropertyMap2() {
     static BaseMap map(WindowlessItems());
@@ -240,30 +206,6 @@ CUIComponentPropertyMap2* CNoneWindowComponentBase::GetPropertyMap2() {
     return own ? own : GetStaticPropertyMap2();
 }
 
-HRESULT CNoneWindowComponentBase::InternalCreate(IXParam* bag) {
-    if (!bag) return STG_E_INVALIDPARAMETER;
-    void* parent = nullptr;
-    if (FAILED(bag->GetPointer(const_cast<BSTR>(L"ParentComponent"), &parent)) || !parent) return E_FAIL;
-    return CUIComponent::InternalCreate(bag);
-}
-
-HRESULT STDMETHODCALLTYPE CNoneWindowComponentBase::UIGetHostWindow(HWND* out) {
-    return CUIComponent::UIGetHostWindow(out);
-}
-
-HRESULT STDMETHODCALLTYPE CNoneWindowComponentBase::InvalidateRect(RECT* rect, BOOL) {
-    HWND host = nullptr;
-    if (FAILED(UIGetHostWindow(&host)) || !host) return S_OK;
-    // The rectangle is relative to the component; the host's client
-    // coordinates hold the component's own rectangle.
-    RECT area = m_rcComponent;
-    if (rect) {
-        area = *rect;
-        ::OffsetRect(&area, m_rcComponent.left, m_rcComponent.top);
-    }
-    ::InvalidateRect(host, &area, TRUE);
-    return S_OK;
-}
 
 long CNoneWindowComponentBase::GetVisible(VARIANT* out) { return CUIComponent::GetVisible(out); }
 

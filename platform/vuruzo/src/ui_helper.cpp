@@ -1,4 +1,5 @@
 // Creation of components by class name.
+#include "fw_registry.h"
 #include "internal.h"
 #include "platform/entry_guard.h"
 #include "vuruzo/component.h"
@@ -7,10 +8,6 @@
 #include "vuruzo/ui_plugin.h"
 
 namespace {
-
-// The framework's own component classes, created by name before any
-// plug-in's. None are built in yet.
-IUIComponent* CreateFrameworkComponent(const wchar_t*) { return nullptr; }
 
 // Asks one factory for a class; E_OUTOFMEMORY when it answers success
 // without a component.
@@ -27,7 +24,7 @@ HRESULT CreateFrom(IUIFactory* factory, const wchar_t* className, IUIComponent**
 // Resolves a class name: the framework's classes, then each factory with the
 // exact name, then each factory's registered names ignoring case.
 HRESULT Instantiate(const wchar_t* className, IUIComponent** out) {
-    *out = CreateFrameworkComponent(className);
+    *out = vuruzo::CreateFrameworkComponent(className);
     if (*out) return S_OK;
     HRESULT failure = E_FAIL;
     const long count = UIGetPluginCount();
@@ -58,10 +55,18 @@ HRESULT Instantiate(const wchar_t* className, IUIComponent** out) {
 
 }  // namespace
 
+HRESULT vuruzo::InstantiateComponentClass(const wchar_t* className, IUIComponent** out) {
+    if (!out || !className) return STG_E_INVALIDPARAMETER;
+    return Instantiate(className, out);
+}
+
 HRESULT CUIHelper::CreateComponent(IUIComponent** out, const wchar_t* className, IUIComponent* parent, IXParam* bag) {
     if (!out || !className) return STG_E_INVALIDPARAMETER;
     *out = nullptr;
     return platform::GuardEntry("CUIHelper::CreateComponent", [&]() -> HRESULT {
+        // Creation finished reaches the component (and those created with it)
+        // when this, the outermost creation, is complete.
+        CUICreationBatch batch;
         IUIComponent* component = nullptr;
         HRESULT hr = Instantiate(className, &component);
         if (FAILED(hr)) return hr;
@@ -93,6 +98,7 @@ HRESULT CUIHelper::CreateComponent(IUIComponent** out, const wchar_t* className,
             component->Release();
             return hr;
         }
+        CUICreationBatch::Add(component);
         *out = component;
         return S_OK;
     });

@@ -75,6 +75,14 @@ public:
         --Census::Live();
         ++Census::Destroyed();
     }
+    // Creatable under any parent, with a window or not (the framework's
+    // windowless base also wants the parent to have a host window).
+    using CNoneWindowComponentBase::InternalCreate;
+    HRESULT InternalCreate(IXParam* bag) override {
+        void* parent = nullptr;
+        if (bag && (FAILED(bag->GetPointer(const_cast<BSTR>(L"ParentComponent"), &parent)) || !parent)) return E_FAIL;
+        return CUIComponent::InternalCreate(bag);
+    }
 };
 
 // A runtime descriptor in the shape the library uses.

@@ -29,4 +29,12 @@ public:
 
     // The applied skin's manager (borrowed, no reference), or null.
     static ISkinManager* GetSkinManager();
+
+    // Loads the component tree of a skin XML file's element whose "ID" is
+    // id (the first one, depth-first in document order) under parent (null:
+    // a top-level component), ep becoming the root's sink. The file name is
+    // theme-relative. One reference on the root, or null with the reason
+    // kept for UIGetLastLoadError (see vuruzo/ui_loader.h).
+    static IUIComponent* LoadUIComponent2(const wchar_t* file, const wchar_t* id, IUIComponent* parent,
+                                          IUIEventPoint* ep);
 };

@@ -1,0 +1,14 @@
+// Factories of the framework's own component classes (one reference each).
+#pragma once
+
+struct IUIComponent;
+
+namespace vuruzo {
+
+IUIComponent* NewFwEdit();
+IUIComponent* NewFwCheckBox();
+IUIComponent* NewFwCoolButton();
+IUIComponent* NewFwDialog();
+IUIComponent* NewFwButton();
+
+}  // namespace vuruzo

@@ -1,0 +1,187 @@
+// Small component helpers.
+#include "core/ui_helpers.h"
+
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+// The component's IUIProperty (one reference), or null.
+UIObjectPtr<IUIProperty> PropertyOf(IUIComponent* component) {
+    if (!component) return nullptr;
+    void* p = nullptr;
+    if (FAILED(component->QueryInterface(UIID_Property, &p)) || !p) return nullptr;
+    return UIObjectPtr<IUIProperty>(static_cast<IUIProperty*>(p), false);
+}
+
+HRESULT SetById(IUIComponent* component, long id, VARIANT value) {
+    UIObjectPtr<IUIProperty> property = PropertyOf(component);
+    if (!property) return STG_E_INVALIDPARAMETER;
+    return property->SetProperty2_GlobalPropID(id, value);
+}
+
+wint_t Fold(wchar_t c) { return std::towupper(static_cast<wint_t>(c)); }
+
+}  // namespace
+
+HRESULT SetUIPropertyById(IUIComponent* component, long id, long value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = value;
+    return SetById(component, id, v);
+}
+
+HRESULT SetUIPropertyByIdBool(IUIComponent* component, long id, bool value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BOOL;
+    V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return SetById(component, id, v);
+}
+
+HRESULT SetUIPropertyByIdShort(IUIComponent* component, long id, short value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I2;
+    V_I2(&v) = value;
+    return SetById(component, id, v);
+}
+
+HRESULT SetMenuXmlProperty(IUIComponent* component, const wchar_t* path) {
+    if (!PropertyOf(component)) return STG_E_INVALIDPARAMETER;
+    _variant_t v(path ? path : L"");
+    return SetById(component, 171, v);
+}
+
+HRESULT SetAutoSizeProperty(IUIComponent* component, VARIANT& value) {
+    // The argument is cleared on every path, the throwing one included.
+    struct ClearOnExit {
+        VARIANT& v;
+        ~ClearOnExit() { VariantClear(&v); }
+    } clear{value};
+    UIObjectPtr<IUIProperty> property = PropertyOf(component);
+    if (!property) return STG_E_INVALIDPARAMETER;
+    _variant_t copy;
+    const HRESULT hr = VariantCopy(&copy, &value);
+    if (FAILED(hr)) throw _com_error(hr);
+    return property->SetProperty(L"AutoSize", copy);
+}
+
+bool IsCommand(const CommandRecord* record, const wchar_t* id) {
+    if (!record || !record->stringId || !id) return false;
+    const wchar_t* a = record->stringId;
+    for (; *a && *id; ++a, ++id)
+        if (Fold(*a) != Fold(*id)) return false;
+    return *a == 0 && *id == 0;
+}
+
+bool IsCommandPrefix(const wchar_t* prefix, const CommandRecord* record) {
+    if (!prefix || !record || !record->stringId) return false;
+    const wchar_t* id = record->stringId;
+    for (; *prefix; ++prefix, ++id)
+        if (!*id || Fold(*id) != Fold(*prefix)) return false;
+    return true;
+}
+
+MouseWheelEventArgs::MouseWheelEventArgs(WPARAM w, LPARAM l) noexcept
+    : wParam(static_cast<DWORD>(w)),
+      lParam(static_cast<DWORD>(l)),
+      keyState(LOWORD(w)),
+      delta(static_cast<short>(HIWORD(w))),
+      x(static_cast<short>(LOWORD(l))),
+      y(static_cast<short>(HIWORD(l))) {}
+
+SCROLLINFO& InitScrollInfo(SCROLLINFO& si) noexcept {
+    si = SCROLLINFO{};
+    si.cbSize = sizeof(SCROLLINFO);
+    si.fMask = SIF_ALL;
+    return si;
+}
+
+void DestroyChildComponent(UIObjectPtr<IUIComponent>& component) {
+    if (!component) return;
+    component->DestroyComponent();
+    component.Release();
+}
+
+void DestroyChildComponent(IUIComponent*& component) {
+    IUIComponent* c = component;
+    if (!c) return;
+    component = nullptr;
+    c->DestroyComponent();
+    c->Release();
+}
+
+HWND GetComponentHWND(IUIComponent* component) {
+    if (!component) return nullptr;
+    HWND hwnd = nullptr;
+    if (FAILED(component->GetHWND(&hwnd))) return nullptr;
+    return hwnd;
+}
+
+// ---------------------------------------------------------------------------
+// CResImageObjectPtr
+
+CResImageObjectPtr::CResImageObjectPtr() { Create(); }
+
+CResImageObjectPtr::CResImageObjectPtr(const CResImageObjectPtr& other) {
+    if (Create()) CopyImageFrom(other);
+}
+
+CResImageObjectPtr& CResImageObjectPtr::operator=(const CResImageObjectPtr& other) {
+    if (this != &other && Create()) CopyImageFrom(other);
+    return *this;
+}
+
+CResImageObjectPtr::~CResImageObjectPtr() {
+    if (m_image) m_image->ReleaseResource();
+    Release();
+}
+
+bool CResImageObjectPtr::Create() {
+    CResImageObject* made = CResImageObject::_CreateInstance();
+    Release();
+    m_image = made;
+    return made != nullptr;
+}
+
+void CResImageObjectPtr::CopyImageFrom(const CResImageObjectPtr& other) {
+    if (!m_image || !other.m_image) return;
+    m_image->SetImage(other.m_image->GetSkinID(), other.m_image->GetImageFile(), false,
+                      other.m_image->IsColorized());
+}
+
+CResImageObject* CResImageObjectPtr::Get() const {
+    if (m_image) m_image->AddRef();
+    return m_image;
+}
+
+void CResImageObjectPtr::Release() noexcept {
+    CResImageObject* p = m_image;
+    m_image = nullptr;
+    if (p) p->Release();
+}
+
+// ---------------------------------------------------------------------------
+// UI core
+
+namespace core {
+
+ISysMenuStack* MenuStack() {
+    IUICore* ui = GetUICoreInstance();
+    void* service = nullptr;
+    if (!ui || FAILED(ui->QueryService(UIID_SysMenuStack, &service)) || !service) return nullptr;
+    auto* stack = static_cast<ISysMenuStack*>(service);
+    stack->Release();  // the stack lives as long as the process
+    return stack;
+}
+
+long MapCommandId(const wchar_t* stringId) {
+    IUICore* ui = GetUICoreInstance();
+    long id = 0;
+    if (!ui || FAILED(ui->MapCommandId(stringId, &id))) return 0;
+    return id;
+}
+
+}  // namespace core

@@ -1,0 +1,94 @@
+// Small helpers shared by the components: setting a framework property on
+// another component, command-ID tests, the mouse-wheel record, scroll-info
+// initialisation, child destruction, window lookup, the image-object
+// pointer, and the UI core's services.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include "core/xparam_access.h"
+#include "vuruzo/image.h"
+#include "vuruzo/ui_component.h"
+#include "vuruzo/ui_core.h"
+#include "vuruzo/ui_event.h"
+
+// Framework property by ID with a VT_I4, VT_BOOL (-1/0) or VT_I2 value;
+// STG_E_INVALIDPARAMETER for a component without IUIProperty, else the
+// framework's answer.
+HRESULT SetUIPropertyById(IUIComponent* component, long id, long value);
+HRESULT SetUIPropertyByIdBool(IUIComponent* component, long id, bool value);
+HRESULT SetUIPropertyByIdShort(IUIComponent* component, long id, short value);
+// Property 171 (a menu component's XML file) as a VT_BSTR copy of the path.
+HRESULT SetMenuXmlProperty(IUIComponent* component, const wchar_t* path);
+// "AutoSize" by name with a copy of value; value is cleared in every case.
+// A copy that fails throws _com_error with its HRESULT.
+HRESULT SetAutoSizeProperty(IUIComponent* component, VARIANT& value);
+
+// The record's string ID equals id, ignoring case. False for a null record
+// or id, or a record without ID.
+bool IsCommand(const CommandRecord* record, const wchar_t* id);
+// The record's ID begins with prefix (all of it), ignoring case.
+bool IsCommandPrefix(const wchar_t* prefix, const CommandRecord* record);
+
+// WM_MOUSEWHEEL's parameters taken apart.
+struct MouseWheelEventArgs {
+    MouseWheelEventArgs(WPARAM w, LPARAM l) noexcept;
+    DWORD wParam;
+    DWORD lParam;
+    DWORD keyState;  // LOWORD(wParam)
+    short delta;     // HIWORD(wParam), signed
+    long x;          // LOWORD(lParam), signed (screen coordinates)
+    long y;          // HIWORD(lParam), signed
+};
+
+// Zero-fills si, sets cbSize and fMask SIF_ALL; answers si.
+SCROLLINFO& InitScrollInfo(SCROLLINFO& si) noexcept;
+
+// When set: DestroyComponent, then the reference is released and cleared.
+void DestroyChildComponent(UIObjectPtr<IUIComponent>& component);
+void DestroyChildComponent(IUIComponent*& component);  // owns one reference
+
+// The component's own window; null for a null component or one without.
+HWND GetComponentHWND(IUIComponent* component);
+
+// Does nothing.
+inline void NoOp() noexcept {}
+
+// An owning pointer to a skin image object, never empty after construction
+// unless the framework refused to make one.
+class CResImageObjectPtr {
+public:
+    // Creates a new image object.
+    CResImageObjectPtr();
+    // A new object with the source's image (skin ID, file, colorize flag).
+    CResImageObjectPtr(const CResImageObjectPtr& other);
+    CResImageObjectPtr& operator=(const CResImageObjectPtr& other);
+    // Releases the image, then the object.
+    ~CResImageObjectPtr();
+
+    // A new object replaces the held one; false when none could be made
+    // (then nothing is held).
+    bool Create();
+    // The held object with one added reference (null stays null).
+    CResImageObject* Get() const;
+    CResImageObject* operator->() const noexcept { return m_image; }
+    CResImageObject* Raw() const noexcept { return m_image; }
+    void Release() noexcept;
+
+private:
+    void CopyImageFrom(const CResImageObjectPtr& other);
+
+    CResImageObject* m_image = nullptr;
+    long m_reserved = 0;
+};
+
+// The UI core's services as the components use them.
+namespace core {
+
+// The menu stack (borrowed: it lives as long as the process).
+ISysMenuStack* MenuStack();
+// The numeric command ID of a string ID; 0 when it has none.
+long MapCommandId(const wchar_t* stringId);
+
+}  // namespace core

@@ -41,7 +41,8 @@ add_wine_test(vuruzo_event_tests
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/events_windowless_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/events_routing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/events_loop_test.cpp
-  LIBS Vuruzo)
+  LIBS Vuruzo
+  PROPERTIES RESOURCE_LOCK desktop)
 
 # XML component trees, the framework's own components, drag and drop, highlight.
 add_wine_test(vuruzo_resource_tests
@@ -49,4 +50,5 @@ add_wine_test(vuruzo_resource_tests
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/xml_loader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/fw_highlight_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/drag_test.cpp
-  LIBS Vuruzo DaZuve)
+  LIBS Vuruzo DaZuve
+  PROPERTIES RESOURCE_LOCK desktop)

@@ -20,14 +20,32 @@ int GdiObjectCounter::CountLive(std::map<DWORD, int>* byType) {
 }
 
 GdiObjectCounter::GdiObjectCounter() {
-    // The first calls of a process create stock and cached objects lazily;
-    // warm those up so they are not counted as the test's.
+    // Objects the system creates lazily on first use, and keeps for the life
+    // of the process, must not be counted as the test's. Which of them a test
+    // touches depends on timing: a window exposed by another process's
+    // window gets a default erase with a system colour brush, edges are drawn
+    // with system colour pens. Create them all now.
+    for (int i = 0; i <= STOCK_LAST; ++i) GetStockObject(i);
+    for (int i = 0; i <= COLOR_MENUBAR; ++i) GetSysColorBrush(i);
     HDC dc = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, 32, 32);
+    HGDIOBJ oldBmp = SelectObject(mem, bmp);
+    RECT rc = {0, 0, 32, 32};
+    const UINT edges[] = {EDGE_RAISED, EDGE_SUNKEN, EDGE_ETCHED, EDGE_BUMP, BDR_RAISEDINNER, BDR_SUNKENOUTER};
+    for (UINT e : edges) DrawEdge(mem, &rc, e, BF_RECT | BF_MIDDLE | BF_SOFT | BF_ADJUST);
+    RECT fc = {0, 0, 16, 16};
+    DrawFrameControl(mem, &fc, DFC_BUTTON, DFCS_BUTTONPUSH);
+    DrawFrameControl(mem, &fc, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    DrawFrameControl(mem, &fc, DFC_SCROLL, DFCS_SCROLLUP);
+    DrawFrameControl(mem, &fc, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    DrawFocusRect(mem, &fc);
     HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
-    SelectObject(mem, b);
-    SelectObject(mem, GetStockObject(WHITE_BRUSH));
+    HGDIOBJ oldBrush = SelectObject(mem, b);
+    SelectObject(mem, oldBrush);
     DeleteObject(b);
+    SelectObject(mem, oldBmp);
+    DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, dc);
     CountLive();

@@ -50,5 +50,8 @@ add_wine_test(vuruzo_resource_tests
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/xml_loader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/fw_highlight_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/drag_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vuruzo/fw_components_test.cpp
   LIBS Vuruzo DaZuve
-  PROPERTIES RESOURCE_LOCK desktop)
+  # The drag tests move the cursor and hit-test screen points; the edit's
+  # paste test uses the clipboard.
+  PROPERTIES RESOURCE_LOCK "desktop;clipboard")

@@ -2,7 +2,7 @@
 // plug-in's (exact name first, then ignoring case).
 #include "fw_registry.h"
 
-#include "fw_components.h"
+#include "fw_factories.h"
 #include "internal.h"
 
 namespace vuruzo {
@@ -17,7 +17,7 @@ struct FrameworkClass {
 
 const FrameworkClass kClasses[] = {
     {L"EditComponent", &NewFwEdit},   {L"CheckBoxItem", &NewFwCheckBox}, {L"coolbutton", &NewFwCoolButton},
-    {L"Dialog", &NewFwDialog},        {L"Button", &NewFwButton},
+    {L"Dialog", &NewFwDialog},        {L"Button", &NewFwButton},         {L"Panel", &NewFwPanel},
 };
 
 }  // namespace

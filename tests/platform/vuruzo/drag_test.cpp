@@ -1,5 +1,7 @@
 // Drag and drop: the drag window, the target search through
 // WindowFromPoint, and the order of the loop's calls.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,37 @@ TEST_F(VuruzoResourceDrag, ABadRequestMakesNoDragObject) {
     EXPECT_EQ(source.QueryInterface(UIID_DragSource, &out), S_OK);
     EXPECT_EQ(out, static_cast<IUIDragSource*>(&source));
     EXPECT_EQ(a_->QueryInterface(L"iid.ui.droptarget", &out), E_FAIL);
+}
+
+// The slot a virtual member occupies (g++ encodes a pointer to a virtual
+// member as 1 + its byte offset in the table).
+template <class F>
+long Slot(F f) {
+    struct {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adjust;
+    } raw;
+    static_assert(sizeof(raw) == sizeof(f), "a pointer to member is two words");
+    std::memcpy(&raw, &f, sizeof raw);
+    return static_cast<long>((raw.ptr - 1) / sizeof(void*));
+}
+
+TEST(VuruzoResourceDragSlots, TheNumberedSlotsAreWhereTheirUsersCallThem) {
+    EXPECT_EQ(Slot(&IUIDragSource::CreateDragObject), 3);
+    EXPECT_EQ(Slot(&IUIDragSource::SetDragEvent), 6);
+    EXPECT_EQ(Slot(&IUIDragSource::CreateDragImage), 7);
+    EXPECT_EQ(Slot(&IUIDropTarget::AddType), 3);
+    EXPECT_EQ(Slot(&IUIDropTarget::CanDrop), 5);
+    EXPECT_EQ(Slot(&IUIDropTarget::OnDragEnter), 6);
+    EXPECT_EQ(Slot(&IUIDropTarget::OnDrop), 9);
+    EXPECT_EQ(Slot(&IUIDropTarget::HitTestScreenPoint), 10);
+    EXPECT_EQ(Slot(&IUIDragObject::Create), 3);
+    EXPECT_EQ(Slot(&IUIDragObject::MoveEx), 17);
+    EXPECT_EQ(Slot(&IUIDragObject::CreateDragWindow), 18);
+    EXPECT_EQ(Slot(&IUIDragObject::GetDragWindow), 19);
+    EXPECT_EQ(Slot(&IUIDragObject::GetComponentClassName), 22);
+    EXPECT_EQ(Slot(&IEditComponent::SetLimitText), 3);
+    EXPECT_EQ(Slot(&IEditComponent::GetPasswordChar), 6);
 }
 
 }  // namespace

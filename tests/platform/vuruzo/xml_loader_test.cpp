@@ -1,5 +1,6 @@
 // Component trees from XML descriptions: typed properties, the element
 // search, creation finished, and whole-or-nothing loading.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,61 @@ TEST_F(VuruzoResourceXml, ChildPagesLoadInOrderUnderTheParent) {
     EXPECT_STREQ(second, L"PAGE_A");
     EXPECT_EQ(sink.Count(UIMSG_CREATE_FINISHED), 2);  // each page's root has the sink
     DestroyChildren();  // before the sink goes
+}
+
+}  // namespace
+
+namespace {
+
+// The default theme's descriptions parse and hold the IDs the components
+// load them by.
+TEST(VuruzoResourceTheme, TheDefaultThemesDescriptionsHoldTheirIds) {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder = exe;
+    folder = folder.substr(0, folder.find_last_of(L'\\')) + L"\\theme\\default\\common\\";
+    struct File {
+        const wchar_t* name;
+        std::vector<const wchar_t*> ids;
+    };
+    const File files[] = {
+        {L"appbox_menu.xml", {L"ID_MENU_APPBOX_ITEM", L"ID_MITEM_SET_SHORTCUT"}},
+        {L"commonmenu.xml", {L"ID_COMMON_EVEN_MORE_MENU_SELECTOR", L"ID_MENU_ITEM_LIST_BOX", L"IDOK"}},
+        {L"supertabctrl_menu.xml", {L"ID_SUPERTABCTRL_MENU"}},
+        {L"supertabctrl.xml",
+         {L"ID_SUPERTABCTRL_PREV_BUTTON", L"ID_SUPERTABCTRL_NEXT_BUTTON", L"ID_SUPERTABCTRL_TABITEM_POPUP_MENU_BUTTON"}},
+    };
+    ATL::CComPtr<dazuve::ICore> core;
+    ASSERT_EQ(GetDaZuve(&core), S_OK);
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        ATL::CComPtr<dazuve::IXmlDocument> doc;
+        ASSERT_EQ(core->CreateObject(dazuve::kXmlDocumentClsid, nullptr, __uuidof(dazuve::IXmlDocument),
+                                     reinterpret_cast<void**>(&doc)),
+                  S_OK);
+        ASSERT_EQ(FromXmlFileEx(doc, (folder + f.name).c_str()), S_OK);
+        // Every ID, searched depth-first.
+        std::vector<std::wstring> found;
+        std::vector<ATL::CComPtr<dazuve::IXmlElement>> pending(1);
+        doc->GetRoot(&pending[0]);
+        while (!pending.empty()) {
+            ATL::CComPtr<dazuve::IXmlElement> e = pending.back();
+            pending.pop_back();
+            BSTR id = nullptr;
+            if (e->GetAttribute(L"ID", &id) == S_OK) found.push_back(id);
+            SysFreeString(id);
+            ATL::CComPtr<dazuve::IXmlElement> child;
+            e->GetFirstChild(nullptr, &child);
+            while (child) {
+                pending.push_back(child);
+                ATL::CComPtr<dazuve::IXmlElement> next;
+                child->GetNextSibling(nullptr, &next);
+                child = next;
+            }
+        }
+        for (const wchar_t* id : f.ids)
+            EXPECT_NE(std::find(found.begin(), found.end(), id), found.end()) << id;
+    }
 }
 
 }  // namespace

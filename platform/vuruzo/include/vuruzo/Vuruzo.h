@@ -18,6 +18,7 @@
 //   ui_loader.h      component trees from XML, FromXmlFileEx, CChildPageLoader
 //   highlight.h      CUIComponentHighlight
 //   drag.h           drag sources, drop targets and drag objects
+//   fw_components.h  the framework's own classes, IEditComponent
 //   window_component.h  IWindowComponent, UIEraseRecord, UIGetComponentFromWindow,
 //                    CUICreationBatch (creation finished, 2026)
 //   window_impl.h    CUIWindowComponentImpl (the framework's window template)
@@ -44,6 +45,7 @@
 #include "vuruzo/ui_loader.h"
 #include "vuruzo/highlight.h"
 #include "vuruzo/drag.h"
+#include "vuruzo/fw_components.h"
 #include "vuruzo/ui_event.h"
 #include "vuruzo/window_component.h"
 #include "vuruzo/window_impl.h"

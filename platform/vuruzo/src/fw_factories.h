@@ -10,5 +10,6 @@ IUIComponent* NewFwCheckBox();
 IUIComponent* NewFwCoolButton();
 IUIComponent* NewFwDialog();
 IUIComponent* NewFwButton();
+IUIComponent* NewFwPanel();
 
 }  // namespace vuruzo

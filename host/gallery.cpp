@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "render.h"
 #include "sheet.h"
 #include "vuruzo/Vuruzo.h"
 
@@ -33,25 +34,6 @@ void Print(const std::wstring& line) {
     std::fflush(stdout);
 }
 
-// Creates one component by class name and renders it. Answers the tile; a
-// tile without an image says why.
-gallery::Tile Render(IUIFactory* factory, const std::wstring& className) {
-    gallery::Tile tile{className, nullptr, L""};
-    IUIComponent* component = nullptr;
-    const HRESULT hr = factory->CreateComponentByClass(className.c_str(), &component);
-    if (FAILED(hr) || !component) {
-        wchar_t buf[64];
-        swprintf(buf, 64, L"creation failed (0x%08lX)", static_cast<unsigned long>(hr));
-        tile.note = buf;
-        return tile;
-    }
-    // Rendering comes once components have windows and paint; the gallery
-    // only proves the class can be created, and gives its reference back.
-    tile.note = L"created; no renderer for this component yet";
-    component->Release();
-    return tile;
-}
-
 int Run(const std::wstring& outDir) {
     CreateDirectoryW(outDir.c_str(), nullptr);
     const std::wstring dllPath = ExeFolder() + L"duredudi.dll";
@@ -67,10 +49,19 @@ int Run(const std::wstring& outDir) {
     const std::vector<std::wstring> names = plugin.ClassNames();
     Print(L"registered classes: " + std::to_wstring(names.size()));
 
+    // The default theme beside the program, as a host applies its skin.
+    const std::wstring theme = ExeFolder() + L"theme\\default";
+    if (FAILED(UIApplySkin(theme.c_str()))) Print(L"no default theme at " + theme + L"; drawing unskinned");
+    gallery::Stage stage;
+    if (!stage.Ready()) {
+        Print(L"cannot create the stage window");
+        return 1;
+    }
+
     std::vector<gallery::Tile> tiles;
     int rendered = 0;
     for (const std::wstring& name : names) {
-        gallery::Tile tile = Render(plugin.Factory(), name);
+        gallery::Tile tile = stage.Render(name);
         if (tile.image && gallery::SavePng(*tile.image, outDir + L"\\" + name + L".png")) {
             ++rendered;
             Print(L"  " + name + L": rendered");
@@ -100,6 +91,7 @@ int wmain(int argc, wchar_t** argv) {
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    UIInitialize();
     int rc = 1;
     try {
         rc = Run(argc > 1 ? argv[1] : L"gallery-out");

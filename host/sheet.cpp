@@ -17,6 +17,22 @@ CLSID PngEncoder() {
     return clsid;
 }
 
+// Text through GDI: GDI+ text output is unreliable under Wine.
+void DrawLabel(Gdiplus::Graphics& g, const std::wstring& text, int x, int y, int w, int h, int height, bool bold,
+               COLORREF colour) {
+    HDC dc = g.GetHDC();
+    HFONT font = CreateFontW(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    RECT rc = {x, y, x + w, y + h};
+    DrawTextW(dc, text.c_str(), int(text.size()), &rc, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    g.ReleaseHDC(dc);
+}
+
 }  // namespace
 
 bool SavePng(Gdiplus::Bitmap& bitmap, const std::wstring& path) {
@@ -40,17 +56,11 @@ std::unique_ptr<Gdiplus::Bitmap> MakeSheet(const std::wstring& title, const std:
     auto sheet = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
     Gdiplus::Graphics g(sheet.get());
     g.Clear(Gdiplus::Color(255, 240, 240, 240));
-    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-    Gdiplus::FontFamily family(L"Tahoma");
-    Gdiplus::Font titleFont(&family, 14, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-    Gdiplus::Font font(&family, 11, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    Gdiplus::SolidBrush ink(Gdiplus::Color(255, 20, 20, 20));
-    Gdiplus::SolidBrush grey(Gdiplus::Color(255, 120, 120, 120));
+    const COLORREF ink = RGB(20, 20, 20), grey = RGB(120, 120, 120);
     Gdiplus::Pen frame(Gdiplus::Color(255, 200, 200, 200));
-    g.DrawString(title.c_str(), -1, &titleFont, Gdiplus::PointF(float(pad), 8.f), &ink);
+    DrawLabel(g, title, pad, 8, width - 2 * pad, titleH - 8, 14, true, ink);
     if (tiles.empty())
-        g.DrawString(L"(no component classes registered)", -1, &font,
-                     Gdiplus::PointF(float(pad), float(titleH + pad)), &grey);
+        DrawLabel(g, L"(no component classes registered)", pad, titleH + pad, width - 2 * pad, 20, 11, false, grey);
     for (size_t i = 0; i < tiles.size(); ++i) {
         const int x = pad + int(i % columns) * (cellW + pad);
         const int y = titleH + pad + int(i / columns) * (cellH + labelH + pad);
@@ -61,10 +71,9 @@ std::unique_ptr<Gdiplus::Bitmap> MakeSheet(const std::wstring& title, const std:
             const int h = std::min<int>(t.image->GetHeight(), cellH);
             g.DrawImage(t.image.get(), Gdiplus::Rect(x, y, w, h), 0, 0, w, h, Gdiplus::UnitPixel);
         } else {
-            Gdiplus::RectF box(float(x + 4), float(y + 4), float(cellW - 8), float(cellH - 8));
-            g.DrawString(t.note.c_str(), -1, &font, box, nullptr, &grey);
+            DrawLabel(g, t.note, x + 4, y + 4, cellW - 8, cellH - 8, 11, false, grey);
         }
-        g.DrawString(t.label.c_str(), -1, &font, Gdiplus::PointF(float(x), float(y + cellH + 3)), &ink);
+        DrawLabel(g, t.label, x, y + cellH + 3, cellW, labelH, 11, false, ink);
     }
     return sheet;
 }

@@ -10,6 +10,7 @@
 #include "event_internal.h"
 #include "platform/entry_guard.h"
 #include "vuruzo/component.h"
+#include "vuruzo/ui_loader.h"
 #include "window_registry.h"
 
 // ---------------------------------------------------------------------------
@@ -403,12 +404,18 @@ long STDMETHODCALLTYPE CUIEventBase::Release() { return CUIDefaultEventPoint::Re
 HRESULT STDMETHODCALLTYPE CUIEventBase::OnResetSkin() { return S_OK; }
 HRESULT STDMETHODCALLTYPE CUIEventBase::ChangeSkinColor(COLORREF) { return S_OK; }
 
-HRESULT CUIEventBase::LoadUIComponent(IUIComponent*, LPCWSTR, LPCWSTR, IUIComponent** out) {
-    if (out) *out = nullptr;
-    return E_NOTIMPL;
+HRESULT CUIEventBase::LoadUIComponent(IUIComponent* parent, LPCWSTR xmlFile, LPCWSTR nodeId, IUIComponent** out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    *out = nullptr;
+    if (!xmlFile || !nodeId) return STG_E_INVALIDPARAMETER;
+    return platform::GuardEntry("CUIEventBase::LoadUIComponent", [&] {
+        return UILoadComponentTree(xmlFile, nodeId, parent, this, out, nullptr);
+    });
 }
 
-HRESULT CUIEventBase::LoadCacheableUIComponent(IUIComponent*, LPCWSTR, LPCWSTR, IUIComponent** out) {
-    if (out) *out = nullptr;
-    return E_NOTIMPL;
+// Every load builds a new tree: the loader keeps no component cache, so the
+// cacheable form is the plain one.
+HRESULT CUIEventBase::LoadCacheableUIComponent(IUIComponent* parent, LPCWSTR xmlFile, LPCWSTR nodeId,
+                                               IUIComponent** out) {
+    return LoadUIComponent(parent, xmlFile, nodeId, out);
 }

@@ -150,7 +150,7 @@ TEST_F(VuruzoEventPoint, ASinkReleasedToZeroIsDestroyedOnce) {
     EXPECT_EQ(none, nullptr);
 }
 
-TEST(VuruzoEventBase, SinkBaseAnswersBothInterfacesAndLoadsNothingYet) {
+TEST(VuruzoEventBase, SinkBaseAnswersBothInterfaces) {
     CUIEventBase base;
     void* out = nullptr;
     ASSERT_EQ(base.QueryInterface(UIID_SkinObject, &out), S_OK);
@@ -158,9 +158,39 @@ TEST(VuruzoEventBase, SinkBaseAnswersBothInterfacesAndLoadsNothingYet) {
     EXPECT_EQ(static_cast<IUISkinObject*>(out)->ChangeSkinColor(RGB(1, 2, 3)), S_OK);
     ASSERT_EQ(base.QueryInterface(UIID_EventPoint, &out), S_OK);
     EXPECT_EQ(out, static_cast<IUIEventPoint*>(&base));
+}
+
+TEST(VuruzoEventBase, LoadsATreeWithItselfAsTheRootsSink) {
+    CUIEventBase base;
     IUIComponent* loaded = reinterpret_cast<IUIComponent*>(1);
-    EXPECT_EQ(base.LoadUIComponent(nullptr, L"a.xml", L"node", &loaded), E_NOTIMPL);
+    EXPECT_EQ(base.LoadUIComponent(nullptr, nullptr, L"node", &loaded), STG_E_INVALIDPARAMETER);
     EXPECT_EQ(loaded, nullptr);
+    EXPECT_EQ(base.LoadUIComponent(nullptr, L"a.xml", L"node", nullptr), STG_E_INVALIDPARAMETER);
+    loaded = reinterpret_cast<IUIComponent*>(1);
+    EXPECT_LT(base.LoadUIComponent(nullptr, L"Z:\\no\\such\\tree.xml", L"node", &loaded), 0);
+    EXPECT_EQ(loaded, nullptr);
+
+    wchar_t folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"vzt", 0, file);
+    const char xml[] = "<Panel ID=\"ROOT\" Width=\"40\" Height=\"30\" Style=\"0x80000000\"/>";
+    HANDLE h = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, xml, DWORD(sizeof xml - 1), &written, nullptr);
+    CloseHandle(h);
+    ASSERT_EQ(base.LoadCacheableUIComponent(nullptr, file, L"ROOT", &loaded), S_OK);
+    ASSERT_NE(loaded, nullptr);
+    IUIEventPoint* sink = nullptr;
+    IUIEventPoint* point = nullptr;
+    ASSERT_EQ(loaded->QueryInterface(UIID_EventPoint, reinterpret_cast<void**>(&point)), S_OK);
+    ASSERT_EQ(point->GetEventSink(&sink), S_OK);
+    EXPECT_EQ(sink, static_cast<IUIEventPoint*>(&base));
+    sink->Release();
+    point->Release();
+    loaded->DestroyComponent();
+    loaded->Release();
+    DeleteFileW(file);
 }
 
 }  // namespace

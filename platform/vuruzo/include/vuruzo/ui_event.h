@@ -184,8 +184,9 @@ public:
     HRESULT STDMETHODCALLTYPE OnResetSkin() override;
     HRESULT STDMETHODCALLTYPE ChangeSkinColor(COLORREF colour) override;
 
-    // Loading a component tree from the skin's XML description. The XML
-    // loader is not part of the framework yet: E_NOTIMPL with *out null.
+    // Loads the component tree of a skin XML file's element nodeId under
+    // parent, this object becoming the root's sink (see vuruzo/ui_loader.h);
+    // *out gets one reference, or null with the loader's error.
     virtual HRESULT LoadUIComponent(IUIComponent* parent, LPCWSTR xmlFile, LPCWSTR nodeId, IUIComponent** out);
     virtual HRESULT LoadCacheableUIComponent(IUIComponent* parent, LPCWSTR xmlFile, LPCWSTR nodeId,
                                              IUIComponent** out);

@@ -1,9 +1,557 @@
 #include "richedit/rich_edit_component.h"
 
+#include <commctrl.h>
+#include <ole2.h>
+#include <richole.h>
+
+#include <atomic>
+#include <cwchar>
+
+#include "core/creation_timing.h"
 #include "core/property_map_builder.h"
+#include "platform/entry_guard.h"
+#include "vuruzo/ui_core.h"
+#include "vuruzo/window_component.h"
 
 IMPLEMENT_UI_COMPONENT_CLASS(CRichEditComponent, L"RichEditComponent");
 
 void CRichEditComponent::BuildPropertyMap() {
-    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindow();
+    using C = CRichEditComponent;
+    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock)
+        .Named(530, L"TextColor", &C::GetTextColor, &C::SetTextColor, true)
+        .Named(356, L"Modify", &C::GetModify, &C::SetModify, true)
+        .Named(534, L"TextMode", &C::GetTextMode, &C::SetTextMode, true)
+        .Named(312, L"LimitText", &C::GetLimitText, &C::SetLimitText, true)
+        .Named(435, L"ReadOnly", &C::GetReadOnly, &C::SetReadOnly, true)
+        .Named(409, L"PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar, true)
+        .Named(362, L"MultiLine", &C::GetMultiLine, &C::SetMultiLine)
+        .Named(321, L"LowerCase", &C::GetLowerCase, &C::SetLowerCase)
+        .Named(393, L"OnlyNumber", &C::GetOnlyNumber, &C::SetOnlyNumber)
+        .Named(392, L"OemConvert", &C::GetOemConvert, &C::SetOemConvert)
+        .Named(579, L"UpperCase", &C::GetUpperCase, &C::SetUpperCase)
+        .Named(596, L"WantReturn", &C::GetWantReturn, &C::SetWantReturn)
+        .Named(153, L"EnableVUZ", &C::GetEnableVUZ, &C::SetEnableVUZ)
+        .Named(69, L"CanPasteImage", &C::GetCanPasteImage, &C::SetCanPasteImage)
+        .Named(445, L"RichEditHolder", &C::GetRichEditHolder, &C::SetRichEditHolder, true)
+        .Named(371, L"NoHidesel", &C::GetNoHidesel, &C::SetNoHidesel)
+        .Named(799, L"UseQuickReplySearch", &C::GetUseQuickReplySearch, &C::SetUseQuickReplySearch)
+        .FinishWindow();
+}
+
+namespace {
+
+// The properties that wait for the window when they come in a creation bag
+// ("UseQuickReplySearch" waits too, although it is not delayed otherwise).
+const wchar_t* const kHeldAtCreation[] = {L"Modify",       L"TextMode",  L"ReadOnly",       L"LimitText",
+                                          L"PasswordChar", L"TextColor", L"RichEditHolder", L"UseQuickReplySearch"};
+
+bool HeldAtCreation(const wchar_t* name) {
+    for (const wchar_t* held : kHeldAtCreation)
+        if (_wcsicmp(name, held) == 0) return true;
+    return false;
+}
+
+constexpr DWORD kEventMask = ENM_CHANGE | ENM_SELCHANGE;
+
+std::atomic<UINT> g_markupFormat{0};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Class, construction, interfaces
+
+CRichEditComponent::CRichEditComponent() { m_dwStyle |= ES_NOHIDESEL; }
+
+CRichEditComponent::~CRichEditComponent() {
+    watcher_.reset();  // detaches first when still attached
+    if (colorizeRegistered_) UIUnregisterColorizeSink(this);
+}
+
+ATL::CWndClassInfo& CRichEditComponent::GetWndClassInfo() {
+    static ATL::CWndClassInfo info = [] {
+        ATL::CWndClassInfo i = ATL::CWndClassInfo::Superclass(L"RichEditComponent", L"RichEdit20W");
+        i.m_lpszCursorID = IDC_ARROW;
+        i.m_bSystemCursor = TRUE;
+        return i;
+    }();
+    return info;
+}
+
+HRESULT STDMETHODCALLTYPE CRichEditComponent::QueryInterface(const wchar_t* iid, void** out) {
+    return CWindowComponentBase::QueryInterface(iid, out);
+}
+long STDMETHODCALLTYPE CRichEditComponent::AddRef() { return CWindowComponentBase::AddRef(); }
+long STDMETHODCALLTYPE CRichEditComponent::Release() { return CWindowComponentBase::Release(); }
+
+HRESULT CRichEditComponent::InternalQueryInterface(const wchar_t* iid, void** out) {
+    if (iid && out) {
+        if (std::wcscmp(iid, UIID_Win32MessageFilter) == 0) {
+            *out = static_cast<IUIWin32MessageFilter*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (std::wcscmp(iid, UIID_ColorizeSink) == 0) {
+            *out = static_cast<IUIColorizeSink*>(this);
+            AddRef();
+            return S_OK;
+        }
+    }
+    return SharedInternalQueryInterface(iid, out);
+}
+
+HRESULT STDMETHODCALLTYPE CRichEditComponent::FilterWin32Message(MSG*, BOOL* handled) {
+    if (handled) *handled = FALSE;
+    return 1;
+}
+
+HRESULT STDMETHODCALLTYPE CRichEditComponent::OnColorize() {
+    return platform::GuardEntry("CRichEditComponent::OnColorize", [&]() -> HRESULT {
+        if (!m_hWnd) return E_FAIL;
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_FRAME);
+        return S_OK;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CRichEditComponent::UIIsFastRender(BOOL* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    *out = FALSE;
+    return S_OK;
+}
+
+BOOL CRichEditComponent::IsDelayedProperty(const wchar_t* name, const VARIANT&) {
+    static const wchar_t* const delayed[] = {L"Modify",       L"TextMode",  L"ReadOnly",      L"LimitText",
+                                             L"PasswordChar", L"TextColor", L"RichEditHolder"};
+    if (!name) return FALSE;
+    for (const wchar_t* d : delayed)
+        if (std::wcscmp(name, d) == 0) return TRUE;
+    return FALSE;
+}
+
+HWND CRichEditComponent::_Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle,
+                                 ATL::_U_MENUorID id, LPVOID param) {
+    return this->Create(parent, rect, name, style, exStyle, id, param);
+}
+
+UINT CRichEditComponent::MarkupClipboardFormat() noexcept { return g_markupFormat.load(); }
+
+void CRichEditComponent::RegisterMarkupFormat() {
+    if (g_markupFormat.load() == 0) g_markupFormat.store(::RegisterClipboardFormatW(L"VUZ_TEXT"));
+}
+
+void CRichEditComponent::LoadRichEditLibrary() {
+    // Loaded at every creation and never freed: the window class must
+    // outlive every rich edit of the process.
+    wchar_t path[MAX_PATH + 16] = {};
+    const UINT n = ::GetSystemDirectoryW(path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) {
+        ::LoadLibraryW(L"RICHED20.DLL");
+        return;
+    }
+    std::wstring full(path, n);
+    if (full.back() != L'\\' && full.back() != L'/') full += L'\\';
+    full += L"RICHED20.DLL";
+    ::LoadLibraryW(full.c_str());
+}
+
+HWND CRichEditComponent::ParentWindowOf(IUIComponent* parent) {
+    if (!parent) return nullptr;
+    HWND hwnd = nullptr;
+    if (FAILED(parent->GetHWND(&hwnd)) || !hwnd) {
+        hwnd = nullptr;
+        if (FAILED(parent->UIGetHostWindow(&hwnd))) hwnd = nullptr;
+    }
+    return hwnd;
+}
+
+void CRichEditComponent::AfterWindowCreated() {
+    Send(EM_SETEVENTMASK, 0, kEventMask);
+    RegisterMarkupFormat();
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+HRESULT CRichEditComponent::InternalCreate(IXParam* bag) {
+    return platform::GuardEntry("CRichEditComponent::InternalCreate", [&]() -> HRESULT {
+        if (!bag) return STG_E_INVALIDPARAMETER;
+        LoadRichEditLibrary();
+        void* parentPtr = nullptr;
+        if (FAILED(bag->GetPointer(const_cast<BSTR>(L"ParentComponent"), &parentPtr))) parentPtr = nullptr;
+        IUIComponent* parent = static_cast<IUIComponent*>(parentPtr);
+        const HWND parentWindow = ParentWindowOf(parent);
+
+        IXParamIterator* it = nullptr;
+        HRESULT hr = bag->GetIterator(&it);
+        if (FAILED(hr) || !it) return FAILED(hr) ? hr : E_FAIL;
+        std::vector<std::pair<_bstr_t, _variant_t>> held;
+        BOOL end = FALSE;
+        while (SUCCEEDED(it->Next(&end)) && !end) {
+            BSTR rawName = nullptr;
+            if (FAILED(it->GetName(&rawName)) || !rawName) continue;
+            _bstr_t name(rawName, false);
+            _variant_t value;
+            if (FAILED(it->GetValue(&value.GetVARIANT()))) continue;
+            if (std::wcscmp(name, L"ParentComponent") == 0) continue;
+            if (std::wcscmp(name, L"EventPointPtr") == 0) {
+                void* sink = nullptr;
+                if (SUCCEEDED(bag->GetPointer(name, &sink))) SetEventSink(static_cast<IUIEventPoint*>(sink));
+                continue;
+            }
+            if (HeldAtCreation(name))
+                held.emplace_back(name, value);
+            else
+                SetProperty(name, value);  // unknown names and refused values are ignored
+        }
+        it->Release();
+
+        DWORD style = m_dwStyle;
+        if (parentWindow) style |= WS_CHILD;
+        RECT rect = m_rcComponent;
+        const HWND hwnd = _Create(parentWindow, &rect, m_strCaption.c_str(), style, m_dwExStyle, 0U, nullptr);
+        // Without a window the component would be a box that silently does
+        // nothing: the creation fails instead.
+        if (!hwnd || !::IsWindow(hwnd)) return E_FAIL;
+        SyncWindowState(hwnd);
+        AfterWindowCreated();
+        for (auto& entry : held) SetProperty(entry.first, entry.second);
+        if (parent) parent->AddChildComponent(this);
+        return S_OK;
+    });
+}
+
+HRESULT CRichEditComponent::InternalCreate(IBinUIResource* resource) {
+    return platform::GuardEntry("CRichEditComponent::InternalCreate(resource)", [&]() -> HRESULT {
+        LoadRichEditLibrary();
+        const HRESULT hr = CWindowComponentBase::InternalCreate(resource);
+        if (SUCCEEDED(hr)) AfterWindowCreated();
+        return hr;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+long CRichEditComponent::GetStyleBit(DWORD bit, VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    const DWORD style = m_hWnd ? static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)) : m_dwStyle;
+    V_VT(out) = VT_BOOL;
+    V_BOOL(out) = (style & bit) ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+long CRichEditComponent::SetStyleBit(DWORD bit, VARIANT value) {
+    const bool on = V_I2(&value) != 0;
+    if (m_hWnd) {
+        DWORD style = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
+        style = on ? (style | bit) : (style & ~bit);
+        ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(style));
+    } else {
+        m_dwStyle = on ? (m_dwStyle | bit) : (m_dwStyle & ~bit);
+    }
+    return S_OK;
+}
+
+long CRichEditComponent::GetFlag(bool flag, VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    V_VT(out) = VT_BOOL;
+    V_BOOL(out) = flag ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+long CRichEditComponent::SetFlag(bool& flag, VARIANT value) {
+    VARIANT converted;
+    ::VariantInit(&converted);
+    const HRESULT hr = ::VariantChangeType(&converted, &value, 0, VT_BOOL);
+    if (FAILED(hr)) return hr;
+    flag = V_BOOL(&converted) == VARIANT_TRUE;
+    return S_OK;
+}
+
+void CRichEditComponent::ApplyDefaultTextColor() {
+    CHARFORMATW format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_COLOR;
+    format.crTextColor = m_clrText;
+    Send(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+}
+
+long CRichEditComponent::GetTextColor(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    V_VT(out) = VT_UI4;
+    V_UI4(out) = m_clrText;
+    return S_OK;
+}
+
+long CRichEditComponent::SetTextColor(VARIANT value) {
+    m_clrText = static_cast<COLORREF>(V_UI4(&value));
+    ApplyDefaultTextColor();
+    return S_OK;
+}
+
+long CRichEditComponent::GetModify(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    V_VT(out) = VT_I4;
+    V_I4(out) = static_cast<long>(Send(EM_GETMODIFY));
+    return S_OK;
+}
+
+long CRichEditComponent::SetModify(VARIANT value) {
+    Send(EM_SETMODIFY, V_I2(&value) != 0 ? TRUE : FALSE);
+    return S_OK;
+}
+
+long CRichEditComponent::GetTextMode(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    V_VT(out) = VT_UI4;
+    V_UI4(out) = static_cast<ULONG>(Send(EM_GETTEXTMODE));
+    return S_OK;
+}
+
+long CRichEditComponent::SetTextMode(VARIANT value) {
+    Send(EM_SETTEXTMODE, static_cast<WPARAM>(V_UI4(&value)));
+    return S_OK;
+}
+
+long CRichEditComponent::GetLimitText(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    V_VT(out) = VT_I4;
+    V_I4(out) = static_cast<long>(Send(EM_GETLIMITTEXT));
+    return S_OK;
+}
+
+long CRichEditComponent::SetLimitText(VARIANT value) {
+    Send(EM_EXLIMITTEXT, 0, static_cast<LPARAM>(V_I4(&value)));
+    return S_OK;
+}
+
+long CRichEditComponent::GetReadOnly(VARIANT* out) { return GetStyleBit(ES_READONLY, out); }
+
+long CRichEditComponent::SetReadOnly(VARIANT value) {
+    Send(EM_SETREADONLY, V_I2(&value) != 0 ? TRUE : FALSE);
+    return S_OK;
+}
+
+long CRichEditComponent::GetRichEditHolder(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    return platform::GuardEntry("CRichEditComponent::GetRichEditHolder", [&]() -> HRESULT {
+        _variant_t copy(holderClassId_.c_str());
+        *out = copy.Detach();
+        return S_OK;
+    });
+}
+
+long CRichEditComponent::SetRichEditHolder(VARIANT value) {
+    return platform::GuardEntry("CRichEditComponent::SetRichEditHolder", [&]() -> HRESULT {
+        _variant_t text(value);
+        text.ChangeType(VT_BSTR);  // throws the conversion's error
+        holderClassId_ = V_BSTR(&text) ? V_BSTR(&text) : L"";
+        if (holderClassId_.empty()) {
+            watcher_.reset();
+            return S_OK;
+        }
+        // The holder object itself comes with the picture support; the
+        // watcher of the parent window is what typed shortcuts need.
+        const HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+        if (!parent) return S_OK;
+        if (!watcher_) watcher_ = std::make_unique<CCommandHandler>(this);
+        if (watcher_->Window() != parent && !watcher_->Attach(parent)) return E_FAIL;
+        return S_OK;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void CRichEditComponent::OnCreateFinished() {
+    const LRESULT options = Send(EM_GETLANGOPTIONS);
+    Send(EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255));
+    Send(EM_SETLANGOPTIONS, 0, options & ~static_cast<LRESULT>(IMF_DUALFONT));
+    const DWORD style = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
+    if (style & ES_OEMCONVERT) ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(style & ~ES_OEMCONVERT));
+    ApplyDefaultTextColor();
+    m_bCreateFinished = TRUE;
+    if (!colorizeRegistered_) colorizeRegistered_ = SUCCEEDED(UIRegisterColorizeSink(this));
+}
+
+// An embedded object the control still holds is closed here: the control
+// may release objects without closing them, and an animated picture must
+// not stay registered anywhere once its rich edit is gone.
+void CRichEditComponent::CloseEmbeddedObjects() {
+    IRichEditOle* ole = nullptr;
+    if (!Send(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return;
+    std::vector<IOleObject*> objects;
+    const LONG count = ole->GetObjectCount();
+    for (LONG i = 0; i < count; ++i) {
+        REOBJECT object{};
+        object.cbStruct = sizeof(object);
+        if (SUCCEEDED(ole->GetObject(i, &object, REO_GETOBJ_POLEOBJ)) && object.poleobj)
+            objects.push_back(object.poleobj);
+    }
+    ole->Release();
+    for (IOleObject* object : objects) {
+        object->Close(OLECLOSE_NOSAVE);
+        object->Release();
+    }
+}
+
+void CRichEditComponent::OnWindowDestroyed() {
+    CloseEmbeddedObjects();
+    if (colorizeRegistered_) {
+        UIUnregisterColorizeSink(this);
+        colorizeRegistered_ = false;
+    }
+    if (watcher_) watcher_->Detach();
+}
+
+bool CRichEditComponent::OnKeyDown(WPARAM key) {
+    if (::GetKeyState(VK_CONTROL) >= 0) return false;
+    const bool readOnly = (::GetWindowLongW(m_hWnd, GWL_STYLE) & ES_READONLY) != 0;
+    switch (key) {
+        case 'C':
+            return CopySelection() == 0;
+        case 'X':
+            return !readOnly && CutSelection() == 0;
+        case 'V':
+            return !readOnly && PasteClipboard() == 0;
+        case 'E':
+        case 'R':
+            return true;  // no centring or right alignment of the paragraph
+        default:
+            return false;
+    }
+}
+
+HRESULT STDMETHODCALLTYPE CRichEditComponent::DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd,
+                                                            WPARAM wParam, LPARAM lParam, long* result,
+                                                            BOOL* handled) {
+    return platform::GuardEntry("CRichEditComponent::DispatchEvent", [&]() -> HRESULT {
+        if (!result || !handled) return E_FAIL;
+        *result = 0;
+        *handled = FALSE;
+        switch (msg) {
+            case WM_DESTROY:
+                OnWindowDestroyed();
+                break;
+            case WM_PAINT:
+                DefaultWindowProc();
+                *handled = TRUE;
+                return S_OK;
+            case WM_KEYDOWN:
+                if (m_hWnd && OnKeyDown(wParam)) {
+                    *handled = TRUE;
+                    return S_OK;
+                }
+                break;
+            case WM_IME_CHAR: {
+                const wchar_t text[2] = {static_cast<wchar_t>(LOWORD(wParam)), L'\0'};
+                Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+                *handled = TRUE;
+                return S_OK;
+            }
+            case kDroppedHtmlMessage:
+                // lParam is a pointer into the sender's memory: only a send
+                // from this thread can carry one that is valid here.
+                if (::InSendMessageEx(nullptr) == ISMEX_NOSEND) {
+                    *result = ConvertDroppedHtml(reinterpret_cast<const char*>(lParam));
+                    *handled = TRUE;
+                    return S_OK;
+                }
+                break;
+            case UIMSG_CREATE_FINISHED: {
+                static core::PerfLoggerSlot perfLogger;
+                core::CreationTiming timing(perfLogger, this, L"CRichEditComponent::DispatchEvent", 170);
+                if (m_hWnd) OnCreateFinished();
+                *handled = TRUE;
+                return S_OK;
+            }
+            default:
+                break;
+        }
+        return CWindowComponentBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Hooks of the separately built pieces. Until the markup clipboard exists
+// the control's own clipboard handling runs.
+
+long CRichEditComponent::CopySelection() { return 1; }
+long CRichEditComponent::CutSelection() { return 1; }
+long CRichEditComponent::PasteClipboard() { return 1; }
+
+long CRichEditComponent::ConvertDroppedHtml(const char* html) {
+    droppedHtml_.clear();
+    if (!html) return 0;
+    // The conversion works on a bounded copy of the text.
+    constexpr size_t kMaxHtml = 16u * 1024u * 1024u;
+    size_t n = 0;
+    while (n < kMaxHtml && html[n] != '\0') ++n;
+    droppedHtml_.assign(html, n);
+    return 0;
+}
+
+void CRichEditComponent::ScanTypedShortcuts() {
+    if (!m_hWnd) return;
+    CHARRANGE sel{};
+    Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+    lastScanPosition_ = sel.cpMin;
+}
+
+// ---------------------------------------------------------------------------
+// The parent watcher
+
+// The subclass is named by the watcher's address, so several rich edits may
+// watch one parent.
+bool CRichEditComponent::CCommandHandler::Attach(HWND parent) {
+    Detach();
+    if (!parent || !::IsWindow(parent)) return false;
+    const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
+    if (!::SetWindowSubclass(parent, &SubclassProc, id, reinterpret_cast<DWORD_PTR>(this))) return false;
+    window_ = parent;
+    installedProc_ = ::GetWindowLongPtrW(parent, GWLP_WNDPROC);
+    return true;
+}
+
+void CRichEditComponent::CCommandHandler::Detach() {
+    if (!window_) return;
+    const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
+    if (::IsWindow(window_)) {
+        if (::GetWindowLongPtrW(window_, GWLP_WNDPROC) == installedProc_) {
+            ::RemoveWindowSubclass(window_, &SubclassProc, id);
+        } else {
+            // Someone subclassed the parent the classic way after us: removing
+            // our subclass could put back a procedure from before theirs and
+            // cut them off. Ours stays as a plain pass-through instead (the
+            // system removes it with the window).
+            ::SetWindowSubclass(window_, &SubclassProc, id, 0);
+        }
+    }
+    window_ = nullptr;
+    installedProc_ = 0;
+}
+
+LRESULT CALLBACK CRichEditComponent::CCommandHandler::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                                                   UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<CCommandHandler*>(data);
+    return platform::GuardCallback<LRESULT>("CRichEditComponent::CCommandHandler", 0, [&]() -> LRESULT {
+        return self ? self->OnMessage(hwnd, msg, wParam, lParam) : ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    });
+}
+
+LRESULT CRichEditComponent::CCommandHandler::OnMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IUICore* core = GetUICoreInstance()) {
+        BOOL handled = TRUE;
+        core->PreFilterMessage(hwnd, msg, wParam, lParam, &handled);
+        if (handled) return 0;
+    }
+    if (msg == WM_COMMAND && owner_ && reinterpret_cast<HWND>(lParam) == owner_->m_hWnd &&
+        HIWORD(wParam) == EN_CHANGE) {
+        owner_->ScanTypedShortcuts();
+    }
+    if (msg == WM_NCDESTROY || msg == WM_DESTROY) {
+        const LRESULT r = ::DefSubclassProc(hwnd, msg, wParam, lParam);
+        Detach();
+        return r;
+    }
+    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
 }

@@ -1,0 +1,8 @@
+# The rich edit component: creation, properties, commands, messages.
+add_wine_test(richedit_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/rich_edit_component_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rich_edit_commands_test.cpp
+  LIBS duredudi_objs)
+# The framework tests' factory and plug-in.
+target_include_directories(richedit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/vuruzo)

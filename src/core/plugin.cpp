@@ -5,6 +5,7 @@
 #include "core/registry.h"
 #include "core/string_copy.h"
 #include "platform/entry_guard.h"
+#include "richedit/image_animator.h"
 
 namespace {
 
@@ -218,7 +219,9 @@ HINSTANCE ModuleHandle() noexcept { return g_module; }
 
 }  // namespace core
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) g_module = module;
+    // At process termination the pool threads are gone: unloading must not wait for a tick.
+    if (reason == DLL_PROCESS_DETACH && reserved) richedit::CImageAnimator::NoteProcessTermination();
     return TRUE;
 }

@@ -22,23 +22,14 @@
 #include "core/xparam_access.h"
 #include "richedit/rich_edit_component.h"
 #include "vuruzo/Vuruzo.h"
+#include "../tests/support/component_fixtures.h"
 
 namespace {
-
-// The top-level window standing for the parent component.
-class BenchParent : public CWindowComponentBase {
-public:
-    explicit BenchParent(HWND hwnd) : hwnd_(hwnd) { AddRef(); }
-    HWND GetWindowHandle() override { return hwnd_; }
-
-private:
-    HWND hwnd_;
-};
 
 // Until the component inserts pictures itself (command 461), an emoticon is
 // stood for by a still 19 x 19 embedded object drawn as a yellow square,
 // inserted the way the component inserts its emoticon control.
-class PlaceholderEmoticon final : public IOleObject, public IViewObject {
+class PlaceholderEmoticon final : public testsupport::OleObjectStub, public IViewObject {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
@@ -58,44 +49,6 @@ public:
         if (n == 0) delete this;
         return static_cast<ULONG>(n);
     }
-    // IOleObject
-    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) override {
-        if (site) *site = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Close(DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE DoVerb(LONG, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* id) override {
-        if (id) *id = CLSID_NULL;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetUserType(DWORD, LPOLESTR*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetExtent(DWORD, SIZEL* size) override {
-        if (!size) return E_POINTER;
-        *size = SIZEL{503, 503};
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD* cookie) override {
-        if (cookie) *cookie = 0;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD, DWORD* status) override {
-        if (status) *status = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
     // IViewObject
     HRESULT STDMETHODCALLTYPE Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
                                    BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override {
@@ -223,7 +176,7 @@ int main(int argc, char** argv) {
     CRichEditComponent::BuildPropertyMap();
     IUIComponent* raw = core::DescriptorOf<CRichEditComponent>().CreateInstance();
     auto* edit = static_cast<CRichEditComponent*>(static_cast<CUIComponent*>(raw));
-    auto* parent = new BenchParent(top);
+    auto* parent = new testsupport::HostWrapper(top);
     IXParam* bag = CreateXParam();
     bag->SetPointer(const_cast<BSTR>(L"ParentComponent"), static_cast<IUIComponent*>(parent));
     Put(bag, L"Width", 600L);

@@ -13,6 +13,7 @@
 
 #include "core/runtime_component.h"
 #include "richedit/rich_edit_component.h"
+#include "support/component_fixtures.h"
 #include "test_components.h"
 #include "vuruzo/Vuruzo.h"
 
@@ -37,20 +38,8 @@ private:
     vuzt::TestPlugin plugin_{&factory_};
 };
 
-// A plain window standing for a parent component.
-class HostWrapper : public CWindowComponentBase {
-public:
-    explicit HostWrapper(HWND hwnd) : hwnd_(hwnd) { AddRef(); }
-    HWND GetWindowHandle() override { return hwnd_; }
-
-private:
-    HWND hwnd_;
-};
-
-inline void Put(IXParam* bag, const wchar_t* name, const _variant_t& value) {
-    _variant_t copy(value);
-    bag->SetValue(const_cast<BSTR>(name), &copy);
-}
+using testsupport::HostWrapper;
+using testsupport::Put;
 
 // A 16-bit BOOL entry (VT_I2).
 inline _variant_t I2(short v) {

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <optional>
 
-#include "file_read.h"
 #include "host_folder.h"
+#include "platform/file_read.h"
 
 namespace dazuve {
 namespace {
@@ -114,7 +114,7 @@ void EnsureFileLoaded(State& s) {
     s.fileLoaded = true;
     std::string bytes;
     const std::wstring& folder = VersionFolder();
-    if (!folder.empty() && SUCCEEDED(ReadWholeFile(folder + L"strings.txt", kMaxStringFile, bytes)))
+    if (!folder.empty() && SUCCEEDED(platform::ReadWholeFile(folder + L"strings.txt", kMaxStringFile, bytes)))
         s.fileTexts = ParseStringFile(bytes);
 }
 
@@ -188,7 +188,7 @@ void SetTestText(const std::wstring& key, const wchar_t* text) {
 
 HRESULT LoadStringFile(const std::wstring& path) {
     std::string bytes;
-    const HRESULT hr = ReadWholeFile(path, kMaxStringFile, bytes);
+    const HRESULT hr = platform::ReadWholeFile(path, kMaxStringFile, bytes);
     if (FAILED(hr)) return hr;
     TextMap texts = ParseStringFile(bytes);
     State& s = GetState();

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "com_object.h"
-#include "file_read.h"
 #include "objects.h"
 #include "platform/entry_guard.h"
+#include "platform/file_read.h"
 #include "xml_tree.h"
 
 namespace dazuve {
@@ -178,7 +178,7 @@ public:
             Clear();
             const std::wstring file = FromWide(path);
             std::string bytes;
-            const HRESULT hr = ReadWholeFile(file, kMaxXmlBytes, bytes);
+            const HRESULT hr = platform::ReadWholeFile(file, kMaxXmlBytes, bytes);
             if (FAILED(hr)) {
                 const std::wstring reason = hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ? L"file not found"
                                             : hr == HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE) ? L"file too large"

@@ -4,23 +4,10 @@
 
 #include <climits>
 
+#include "platform/file_read.h"
+
 namespace vodido {
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) noexcept : h_(h) {}
-    ~FileHandle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const noexcept { return h_; }
-    bool valid() const noexcept { return h_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE h_;
-};
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -62,7 +49,7 @@ bool CreateFolderTree(const std::wstring& folder) {
 
 bool AppendToFile(const std::wstring& path, const std::string& bytes) {
     if (bytes.size() > MAXDWORD) return false;
-    FileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
+    platform::FileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;

@@ -4,13 +4,18 @@
 #include <vector>
 
 #include "internal.h"
-#include "platform/entry_guard.h"
+#include "property_bodies.h"
 #include "vuruzo/component.h"
 
-namespace {
+using vuruzo::GetFlagProperty;
+using vuruzo::GetTextProperty;
+using vuruzo::GetUnsignedProperty;
+using vuruzo::SetFlagProperty;
+using vuruzo::StoreFlagProperty;
+using vuruzo::StoreNumberProperty;
+using vuruzo::StoreTextProperty;
 
-using vuruzo::SetVariantBool;
-using vuruzo::SetVariantULong;
+namespace {
 
 struct ItemSpec {
     long id;
@@ -92,7 +97,11 @@ std::vector<ItemSpec> WindowlessItems() {
     return v;
 }
 
-long ReadBool(const VARIANT& v, BOOL* out) { return vuruzo::VariantToBool(v, out) ? S_OK : DISP_E_TYPEMISMATCH; }
+// The window's style (GWL_STYLE or GWL_EXSTYLE) once there is a window,
+// else the stored one.
+unsigned long StyleOf(HWND hwnd, int index, DWORD stored) {
+    return hwnd ? static_cast<DWORD>(::GetWindowLongW(hwnd, index)) : stored;
+}
 
 }  // namespace
 
@@ -147,49 +156,23 @@ void CWindowComponentBase::OnStoredPropertyChanged(long propId) {
 long CWindowComponentBase::GetVisible(VARIANT* out) { return CUIComponent::GetVisible(out); }
 long CWindowComponentBase::SetVisible(VARIANT value) { return CUIComponent::SetVisible(value); }
 
-long CWindowComponentBase::GetToolTip(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    return vuruzo::SetVariantString(out, m_strToolTip);
-}
-
+long CWindowComponentBase::GetToolTip(VARIANT* out) { return GetTextProperty(out, m_strToolTip); }
 long CWindowComponentBase::SetToolTip(VARIANT value) {
-    return platform::GuardEntry("ToolTip", [&]() -> HRESULT {
-        std::wstring s;
-        if (!vuruzo::VariantToString(value, &s)) return DISP_E_TYPEMISMATCH;
-        m_strToolTip = s;
-        OnStoredPropertyChanged(552);
-        return S_OK;
-    });
+    return StoreTextProperty("ToolTip", *this, m_strToolTip, 552, value);
 }
 
 long CWindowComponentBase::GetPropStyle(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    HWND hwnd = GetWindowHandle();
-    SetVariantULong(out, hwnd ? static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)) : m_dwStyle);
-    return S_OK;
+    if (!out) return STG_E_INVALIDPARAMETER;  // before asking for the window
+    return GetUnsignedProperty(out, StyleOf(GetWindowHandle(), GWL_STYLE, m_dwStyle));
 }
-
-long CWindowComponentBase::SetPropStyle(VARIANT value) {
-    long n = 0;
-    if (!vuruzo::VariantToLong(value, &n)) return DISP_E_TYPEMISMATCH;
-    m_dwStyle = static_cast<DWORD>(n);
-    OnStoredPropertyChanged(1002);
-    return S_OK;
-}
+long CWindowComponentBase::SetPropStyle(VARIANT value) { return StoreNumberProperty(*this, m_dwStyle, 1002, value); }
 
 long CWindowComponentBase::GetPropExStyle(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    HWND hwnd = GetWindowHandle();
-    SetVariantULong(out, hwnd ? static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)) : m_dwExStyle);
-    return S_OK;
+    if (!out) return STG_E_INVALIDPARAMETER;  // before asking for the window
+    return GetUnsignedProperty(out, StyleOf(GetWindowHandle(), GWL_EXSTYLE, m_dwExStyle));
 }
-
 long CWindowComponentBase::SetPropExStyle(VARIANT value) {
-    long n = 0;
-    if (!vuruzo::VariantToLong(value, &n)) return DISP_E_TYPEMISMATCH;
-    m_dwExStyle = static_cast<DWORD>(n);
-    OnStoredPropertyChanged(1003);
-    return S_OK;
+    return StoreNumberProperty(*this, m_dwExStyle, 1003, value);
 }
 
 // ---------------------------------------------------------------------------
@@ -210,71 +193,34 @@ CUIComponentPropertyMap2* CNoneWindowComponentBase::GetPropertyMap2() {
 long CNoneWindowComponentBase::GetVisible(VARIANT* out) { return CUIComponent::GetVisible(out); }
 
 long CNoneWindowComponentBase::SetVisible(VARIANT value) {
-    BOOL b = FALSE;
-    const long hr = ReadBool(value, &b);
-    if (FAILED(hr)) return hr;
-    const bool changed = (b != FALSE) != (m_bVisible != FALSE);
-    const long result = UIShowComponent(b);
-    if (changed) InvalidateRect(nullptr, TRUE);  // showing or hiding repaints the host
-    return result;
+    return SetFlagProperty(value, [&](BOOL b) {
+        const bool changed = (b != FALSE) != (m_bVisible != FALSE);
+        const long result = UIShowComponent(b);
+        if (changed) InvalidateRect(nullptr, TRUE);  // showing or hiding repaints the host
+        return result;
+    });
 }
 
-long CNoneWindowComponentBase::GetPropHot(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    SetVariantBool(out, m_bHot);
-    return S_OK;
-}
+long CNoneWindowComponentBase::GetPropHot(VARIANT* out) { return GetFlagProperty(out, m_bHot); }
+long CNoneWindowComponentBase::SetPropHot(VARIANT value) { return StoreFlagProperty(*this, m_bHot, 1001, value); }
 
-long CNoneWindowComponentBase::SetPropHot(VARIANT value) {
-    BOOL b = FALSE;
-    const long hr = ReadBool(value, &b);
-    if (FAILED(hr)) return hr;
-    m_bHot = b;
-    OnStoredPropertyChanged(1001);
-    return S_OK;
-}
-
-long CNoneWindowComponentBase::GetPropAutoSize(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    SetVariantBool(out, m_bAutoSize);
-    return S_OK;
-}
-
+long CNoneWindowComponentBase::GetPropAutoSize(VARIANT* out) { return GetFlagProperty(out, m_bAutoSize); }
 long CNoneWindowComponentBase::SetPropAutoSize(VARIANT value) {
-    BOOL b = FALSE;
-    const long hr = ReadBool(value, &b);
-    if (FAILED(hr)) return hr;
-    m_bAutoSize = b;
-    OnStoredPropertyChanged(30);
-    return S_OK;
+    return StoreFlagProperty(*this, m_bAutoSize, 30, value);
 }
 
 long CNoneWindowComponentBase::GetPropNoPrefix(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    SetVariantBool(out, (m_uTextFormat & DT_NOPREFIX) != 0);
-    return S_OK;
+    return GetFlagProperty(out, (m_uTextFormat & DT_NOPREFIX) != 0);
 }
-
 long CNoneWindowComponentBase::SetPropNoPrefix(VARIANT value) {
-    BOOL b = FALSE;
-    const long hr = ReadBool(value, &b);
-    if (FAILED(hr)) return hr;
-    m_uTextFormat = b ? (m_uTextFormat | DT_NOPREFIX) : (m_uTextFormat & ~static_cast<UINT>(DT_NOPREFIX));
-    OnStoredPropertyChanged(376);
-    return S_OK;
+    return SetFlagProperty(value, [&](BOOL b) {
+        m_uTextFormat = b ? (m_uTextFormat | DT_NOPREFIX) : (m_uTextFormat & ~static_cast<UINT>(DT_NOPREFIX));
+        OnStoredPropertyChanged(376);
+        return S_OK;
+    });
 }
 
-long CNoneWindowComponentBase::GetPropNonSelectable(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    SetVariantBool(out, m_bNonSelectable);
-    return S_OK;
-}
-
+long CNoneWindowComponentBase::GetPropNonSelectable(VARIANT* out) { return GetFlagProperty(out, m_bNonSelectable); }
 long CNoneWindowComponentBase::SetPropNonSelectable(VARIANT value) {
-    BOOL b = FALSE;
-    const long hr = ReadBool(value, &b);
-    if (FAILED(hr)) return hr;
-    m_bNonSelectable = b;
-    OnStoredPropertyChanged(987);
-    return S_OK;
+    return StoreFlagProperty(*this, m_bNonSelectable, 987, value);
 }

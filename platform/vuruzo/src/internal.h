@@ -49,6 +49,41 @@ void SetVariantLong(VARIANT* out, long value) noexcept;
 void SetVariantULong(VARIANT* out, unsigned long value) noexcept;
 void SetVariantBool(VARIANT* out, BOOL value) noexcept;
 HRESULT SetVariantString(VARIANT* out, const std::wstring& value) noexcept;
+// Writes a copy of text into an out BSTR; E_OUTOFMEMORY (and null) when the
+// string cannot be allocated.
+HRESULT CopyToBstr(const std::wstring& text, BSTR* out) noexcept;
+
+// QueryInterface for the one interface named iid, and reference counting, of
+// a framework object that implements a single interface. The object starts
+// with one reference and deletes itself on its last Release.
+template <class Interface>
+class SingleInterfaceObject : public Interface {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t* iid, void** out) override {
+        if (!iid || !out) return STG_E_INVALIDPARAMETER;
+        *out = nullptr;
+        if (std::wcscmp(iid, iid_) != 0) return E_FAIL;
+        *out = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
+    }
+    long STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
+    long STDMETHODCALLTYPE Release() override {
+        const long n = InterlockedDecrement(&refs_);
+        if (n == 0) delete this;
+        return n;
+    }
+
+protected:
+    explicit SingleInterfaceObject(const wchar_t* iid) noexcept : iid_(iid) {}
+    virtual ~SingleInterfaceObject() = default;
+    SingleInterfaceObject(const SingleInterfaceObject&) = delete;
+    SingleInterfaceObject& operator=(const SingleInterfaceObject&) = delete;
+
+private:
+    const wchar_t* iid_;
+    volatile long refs_ = 1;
+};
 
 // Parses an integer written as decimal (optionally signed), 0x-hex or
 // "#RRGGBB". False for anything else (trailing blanks allowed).

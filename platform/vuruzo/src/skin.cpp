@@ -22,28 +22,14 @@ const wchar_t kRenderPrefix[] = L"Render:";
 // Class-level values by class name and key (both exact), the theme folder
 // they came from (empty for an in-memory skin), and the renders made from
 // them so far.
-class CSkinManager final : public ISkinManager {
+class CSkinManager final : public vuruzo::SingleInterfaceObject<ISkinManager> {
 public:
-    explicit CSkinManager(std::wstring folder) : folder_(std::move(folder)) {}
+    explicit CSkinManager(std::wstring folder)
+        : SingleInterfaceObject(UIID_SkinManager), folder_(std::move(folder)) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t* iid, void** out) override {
-        if (!iid || !out) return STG_E_INVALIDPARAMETER;
-        *out = nullptr;
-        if (std::wcscmp(iid, UIID_SkinManager) != 0) return E_FAIL;
-        *out = static_cast<ISkinManager*>(this);
-        AddRef();
-        return S_OK;
-    }
-    long STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    long STDMETHODCALLTYPE Release() override {
-        const long n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return n;
-    }
     HRESULT STDMETHODCALLTYPE GetThemeFolder(BSTR* out) override {
         if (!out) return STG_E_INVALIDPARAMETER;
-        *out = SysAllocStringLen(folder_.data(), static_cast<UINT>(folder_.size()));
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return vuruzo::CopyToBstr(folder_, out);
     }
     HRESULT STDMETHODCALLTYPE GetClassValue(const wchar_t* className, const wchar_t* key, VARIANT* out) override {
         if (!className || !key || !out) return STG_E_INVALIDPARAMETER;
@@ -128,7 +114,6 @@ private:
         return E_FAIL;
     }
 
-    volatile long refs_ = 1;
     std::wstring folder_;
     std::map<std::wstring, _variant_t> values_;
     std::map<std::wstring, IUIComponent*> renders_;
@@ -300,7 +285,6 @@ HRESULT CUISkinHelper::GetPathValue(const wchar_t* key, long type, BSTR* out) co
         VariantClear(&v);
         if (FAILED(hr)) return hr;
         if (type == kPathValue) text = vuruzo::ResolveThemePath(text.c_str());
-        *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return vuruzo::CopyToBstr(text, out);
     });
 }

@@ -123,4 +123,9 @@ HRESULT SetVariantString(VARIANT* out, const std::wstring& value) noexcept {
     return S_OK;
 }
 
+HRESULT CopyToBstr(const std::wstring& text, BSTR* out) noexcept {
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
 }  // namespace vuruzo

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "internal.h"
 #include "platform/entry_guard.h"
 #include "vuruzo/ui_object.h"
 
@@ -12,24 +13,12 @@ namespace {
 class CXParam;
 bool IsFrameworkBag(IUnknown* p) noexcept;
 
-class CXParamIteratorImpl final : public IXParamIterator {
+class CXParamIteratorImpl final : public vuruzo::SingleInterfaceObject<IXParamIterator> {
 public:
-    explicit CXParamIteratorImpl(IXParam* bag) : bag_(bag) { bag_->AddRef(); }
+    explicit CXParamIteratorImpl(IXParam* bag) : SingleInterfaceObject(UIID_XParamIterator), bag_(bag) {
+        bag_->AddRef();
+    }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t* iid, void** out) override {
-        if (!iid || !out) return STG_E_INVALIDPARAMETER;
-        *out = nullptr;
-        if (std::wcscmp(iid, UIID_XParamIterator) != 0) return E_FAIL;
-        *out = static_cast<IXParamIterator*>(this);
-        AddRef();
-        return S_OK;
-    }
-    long STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    long STDMETHODCALLTYPE Release() override {
-        const long n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return n;
-    }
     HRESULT STDMETHODCALLTYPE Reset() override {
         index_ = -1;
         return S_OK;
@@ -63,31 +52,13 @@ public:
 private:
     ~CXParamIteratorImpl() { bag_->Release(); }
 
-    volatile long refs_ = 1;
     IXParam* bag_;
     long index_ = -1;
 };
 
-class CXParam final : public IXParam {
+class CXParam final : public vuruzo::SingleInterfaceObject<IXParam> {
 public:
-    CXParam() = default;
-    CXParam(const CXParam&) = delete;
-    CXParam& operator=(const CXParam&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t* iid, void** out) override {
-        if (!iid || !out) return STG_E_INVALIDPARAMETER;
-        *out = nullptr;
-        if (std::wcscmp(iid, UIID_XParam) != 0) return E_FAIL;
-        *out = static_cast<IXParam*>(this);
-        AddRef();
-        return S_OK;
-    }
-    long STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    long STDMETHODCALLTYPE Release() override {
-        const long n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return n;
-    }
+    CXParam() : SingleInterfaceObject(UIID_XParam) {}
 
     HRESULT STDMETHODCALLTYPE GetCount(long* out) override {
         if (!out) return STG_E_INVALIDPARAMETER;
@@ -147,9 +118,7 @@ public:
         if (!out) return STG_E_INVALIDPARAMETER;
         *out = nullptr;
         if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return E_FAIL;
-        const std::wstring& n = entries_[static_cast<size_t>(index)].name;
-        *out = SysAllocStringLen(n.data(), static_cast<UINT>(n.size()));
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return vuruzo::CopyToBstr(entries_[static_cast<size_t>(index)].name, out);
     }
     HRESULT STDMETHODCALLTYPE GetValueAt(long index, VARIANT* out) override {
         if (!out) return STG_E_INVALIDPARAMETER;
@@ -303,7 +272,6 @@ private:
         return S_OK;
     }
 
-    volatile long refs_ = 1;
     std::vector<Entry> entries_;
 };
 

@@ -15,6 +15,7 @@
 #include "core/io_filter_impl.h"
 #include "core/runtime_component.h"
 #include "core/wtl_window_component_impl.h"
+#include "support/component_fixtures.h"
 #include "test_components.h"
 #include "vuruzo/Vuruzo.h"
 
@@ -173,20 +174,8 @@ private:
     vuzt::TestPlugin plugin_{&factory_};
 };
 
-// A plain window standing for a parent component.
-class HostWrapper : public CWindowComponentBase {
-public:
-    explicit HostWrapper(HWND hwnd) : hwnd_(hwnd) { AddRef(); }
-    HWND GetWindowHandle() override { return hwnd_; }
-
-private:
-    HWND hwnd_;
-};
-
-inline void Put(IXParam* bag, const wchar_t* name, const _variant_t& value) {
-    _variant_t copy(value);
-    bag->SetValue(const_cast<BSTR>(name), &copy);
-}
+using testsupport::HostWrapper;
+using testsupport::Put;
 
 inline IXParam* Bag(IUIComponent* parent, RECT rc) {
     IXParam* bag = CreateXParam();

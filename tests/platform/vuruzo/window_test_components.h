@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "atl/atlgdi.h"
+#include "support/component_fixtures.h"
 #include "test_components.h"
 #include "vuruzo/Vuruzo.h"
 #include "vuruzo/window_impl.h"
@@ -113,14 +114,8 @@ public:
 
 // A plain window standing for a parent component (no window of its own is
 // made; the given one is answered).
-class HostWrapper : public CWindowComponentBase {
-public:
-    explicit HostWrapper(HWND hwnd) : hwnd_(hwnd) { AddRef(); }
-    HWND GetWindowHandle() override { return hwnd_; }
-
-private:
-    HWND hwnd_;
-};
+using testsupport::HostWrapper;
+using testsupport::Put;
 
 // A bag with a parent and a rectangle.
 inline IXParam* Bag(IUIComponent* parent, RECT rc) {
@@ -133,11 +128,6 @@ inline IXParam* Bag(IUIComponent* parent, RECT rc) {
         bag->SetValue(const_cast<BSTR>(g.first), &v);
     }
     return bag;
-}
-
-inline void Put(IXParam* bag, const wchar_t* name, const _variant_t& value) {
-    _variant_t copy(value);
-    bag->SetValue(const_cast<BSTR>(name), &copy);
 }
 
 // Registers the window classes of the tests with the framework for the

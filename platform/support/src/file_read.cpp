@@ -1,22 +1,7 @@
-#include "file_read.h"
+#include "platform/file_read.h"
 
-namespace dazuve {
+namespace platform {
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) noexcept : h_(h) {}
-    ~FileHandle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const noexcept { return h_; }
-    bool valid() const noexcept { return h_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE h_;
-};
 
 HRESULT LastError() {
     const DWORD e = GetLastError();
@@ -49,4 +34,4 @@ HRESULT ReadWholeFile(const std::wstring& path, size_t maxBytes, std::string& by
     return S_OK;
 }
 
-}  // namespace dazuve
+}  // namespace platform

@@ -1,0 +1,76 @@
+// Stand-ins the component tests (and the benchmarks) share: a plain window
+// standing for the parent component, writing a bag entry, and an embedded
+// object that does the least.
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <comutil.h>
+
+#include "vuruzo/Vuruzo.h"
+
+namespace testsupport {
+
+// A plain window standing for a parent component (it keeps one reference to
+// itself, so it lives for the rest of the process).
+class HostWrapper : public CWindowComponentBase {
+public:
+    explicit HostWrapper(HWND hwnd) : hwnd_(hwnd) { AddRef(); }
+    HWND GetWindowHandle() override { return hwnd_; }
+
+private:
+    HWND hwnd_;
+};
+
+inline void Put(IXParam* bag, const wchar_t* name, const _variant_t& value) {
+    _variant_t copy(value);
+    bag->SetValue(const_cast<BSTR>(name), &copy);
+}
+
+// The IOleObject methods of an embedded object that does the least: success
+// or E_NOTIMPL, out parameters cleared, an extent of 19 x 19 pixels at
+// 96 dpi. A derived object adds QueryInterface and its reference counting,
+// and overrides what it counts.
+class OleObjectStub : public IOleObject {
+public:
+    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) override {
+        if (site) *site = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Close(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DoVerb(LONG, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* id) override {
+        if (id) *id = CLSID_NULL;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetUserType(DWORD, LPOLESTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD, SIZEL* size) override {
+        if (!size) return E_POINTER;
+        *size = SIZEL{503, 503};  // 19 pixels at 96 dpi
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD* cookie) override {
+        if (cookie) *cookie = 0;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD, DWORD* status) override {
+        if (status) *status = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+};
+
+}  // namespace testsupport

@@ -77,24 +77,29 @@ inline BOOL Assign(BSTR& bstr, const std::wstring& text) noexcept {
 
 }  // namespace detail
 
+// The members every control wrapper shares: construction from and assignment
+// of a window handle, the system class it wraps, and Create with that class.
+#define WTL_CONTROL_WRAPPER(ThisClass, className)                                                   \
+  ThisClass(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}                                          \
+  ThisClass& operator=(HWND hWnd) noexcept {                                                        \
+    this->m_hWnd = hWnd;                                                                            \
+    return *this;                                                                                   \
+  }                                                                                                 \
+  static LPCWSTR GetWndClassName() noexcept { return className; }                                   \
+  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,         \
+              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,               \
+              LPVOID lpCreateParam = nullptr) noexcept {                                            \
+    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,     \
+                         MenuOrID, lpCreateParam);                                                  \
+  }
+
 // ---------------------------------------------------------------------------
 // Header control
 
 template <class TBase>
 class CHeaderCtrlT : public TBase {
 public:
-  CHeaderCtrlT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CHeaderCtrlT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return WC_HEADERW; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CHeaderCtrlT, WC_HEADERW)
 
   int GetItemCount() const noexcept {
     return static_cast<int>(detail::Send(this->m_hWnd, HDM_GETITEMCOUNT));
@@ -151,18 +156,7 @@ typedef CHeaderCtrlT<ATL::CWindow> CHeaderCtrl;
 template <class TBase>
 class CListViewCtrlT : public TBase {
 public:
-  CListViewCtrlT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CListViewCtrlT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return WC_LISTVIEWW; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CListViewCtrlT, WC_LISTVIEWW)
 
   // --- items ---
   int GetItemCount() const noexcept {
@@ -511,18 +505,7 @@ typedef CListViewCtrlT<ATL::CWindow> CListViewCtrl;
 template <class TBase>
 class CTreeViewCtrlT : public TBase {
 public:
-  CTreeViewCtrlT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CTreeViewCtrlT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return WC_TREEVIEWW; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CTreeViewCtrlT, WC_TREEVIEWW)
 
   // --- items ---
   HTREEITEM InsertItem(LPTVINSERTSTRUCTW lpInsertStruct) noexcept {
@@ -772,18 +755,7 @@ typedef CTreeViewCtrlT<ATL::CWindow> CTreeViewCtrl;
 template <class TBase>
 class CListBoxT : public TBase {
 public:
-  CListBoxT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CListBoxT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return L"LISTBOX"; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CListBoxT, L"LISTBOX")
 
   // --- items ---
   int GetCount() const noexcept { return static_cast<int>(detail::Send(this->m_hWnd, LB_GETCOUNT)); }
@@ -933,18 +905,7 @@ typedef CListBoxT<ATL::CWindow> CListBox;
 template <class TBase>
 class CEditT : public TBase {
 public:
-  CEditT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CEditT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return L"EDIT"; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CEditT, L"EDIT")
 
   void GetSel(int& nStartChar, int& nEndChar) const noexcept {
     DWORD s = 0, e = 0;
@@ -1026,20 +987,9 @@ typedef CEditT<ATL::CWindow> CEdit;
 template <class TBase>
 class CRichEditCtrlT : public TBase {
 public:
-  CRichEditCtrlT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CRichEditCtrlT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return RICHEDIT_CLASSW; }
+  WTL_CONTROL_WRAPPER(CRichEditCtrlT, RICHEDIT_CLASSW)
   // The library that registers the class.
   static LPCWSTR GetLibraryName() noexcept { return L"riched20.dll"; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
 
   // --- text and lines ---
   int GetLineCount() const noexcept { return static_cast<int>(detail::Send(this->m_hWnd, EM_GETLINECOUNT)); }
@@ -1286,18 +1236,7 @@ typedef CRichEditCtrlT<ATL::CWindow> CRichEditCtrl;
 template <class TBase>
 class CUpDownCtrlT : public TBase {
 public:
-  CUpDownCtrlT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CUpDownCtrlT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return UPDOWN_CLASSW; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CUpDownCtrlT, UPDOWN_CLASSW)
 
   UINT GetAccel(int nAccel, UDACCEL* pAccel) const noexcept {
     return static_cast<UINT>(detail::Send(this->m_hWnd, UDM_GETACCEL, nAccel, detail::Ptr(pAccel)));
@@ -1351,18 +1290,7 @@ typedef CUpDownCtrlT<ATL::CWindow> CUpDownCtrl;
 template <class TBase>
 class CHotKeyCtrlT : public TBase {
 public:
-  CHotKeyCtrlT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CHotKeyCtrlT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return HOTKEY_CLASSW; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CHotKeyCtrlT, HOTKEY_CLASSW)
 
   // Low byte: the virtual key; high byte: the HOTKEYF_* modifiers.
   DWORD GetHotKey() const noexcept { return static_cast<DWORD>(detail::Send(this->m_hWnd, HKM_GETHOTKEY)); }
@@ -1387,18 +1315,7 @@ typedef CHotKeyCtrlT<ATL::CWindow> CHotKeyCtrl;
 template <class TBase>
 class CProgressBarCtrlT : public TBase {
 public:
-  CProgressBarCtrlT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CProgressBarCtrlT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return PROGRESS_CLASSW; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CProgressBarCtrlT, PROGRESS_CLASSW)
 
   // 16-bit range; answers the previous one (low word minimum).
   DWORD SetRange(int nLower, int nUpper) noexcept {
@@ -1459,18 +1376,7 @@ public:
 template <class TBase>
 class CToolTipCtrlT : public TBase {
 public:
-  CToolTipCtrlT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CToolTipCtrlT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return TOOLTIPS_CLASSW; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CToolTipCtrlT, TOOLTIPS_CLASSW)
 
   BOOL AddTool(LPTOOLINFOW lpToolInfo) noexcept {
     return static_cast<BOOL>(detail::Send(this->m_hWnd, TTM_ADDTOOLW, 0, detail::Ptr(lpToolInfo)));
@@ -1545,18 +1451,7 @@ typedef CToolTipCtrlT<ATL::CWindow> CToolTipCtrl;
 template <class TBase>
 class CScrollBarT : public TBase {
 public:
-  CScrollBarT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CScrollBarT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return L"SCROLLBAR"; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CScrollBarT, L"SCROLLBAR")
 
   int GetScrollPos() const noexcept { return ::GetScrollPos(this->m_hWnd, SB_CTL); }
   int SetScrollPos(int nPos, BOOL bRedraw = TRUE) noexcept {
@@ -1593,18 +1488,7 @@ typedef CScrollBarT<ATL::CWindow> CScrollBar;
 template <class TBase>
 class CButtonT : public TBase {
 public:
-  CButtonT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CButtonT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return L"BUTTON"; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CButtonT, L"BUTTON")
 
   UINT GetState() const noexcept { return static_cast<UINT>(detail::Send(this->m_hWnd, BM_GETSTATE)); }
   void SetState(BOOL bHighlight) noexcept { detail::Send(this->m_hWnd, BM_SETSTATE, bHighlight); }
@@ -1628,18 +1512,7 @@ typedef CButtonT<ATL::CWindow> CButton;
 template <class TBase>
 class CStaticT : public TBase {
 public:
-  CStaticT(HWND hWnd = nullptr) noexcept : TBase(hWnd) {}
-  CStaticT& operator=(HWND hWnd) noexcept {
-    this->m_hWnd = hWnd;
-    return *this;
-  }
-  static LPCWSTR GetWndClassName() noexcept { return L"STATIC"; }
-  HWND Create(HWND hWndParent, ATL::_U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
-              DWORD dwStyle = 0, DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U,
-              LPVOID lpCreateParam = nullptr) noexcept {
-    return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle,
-                         MenuOrID, lpCreateParam);
-  }
+  WTL_CONTROL_WRAPPER(CStaticT, L"STATIC")
 
   HICON GetIcon() const noexcept { return reinterpret_cast<HICON>(detail::Send(this->m_hWnd, STM_GETICON)); }
   HICON SetIcon(HICON hIcon) noexcept {

@@ -12,6 +12,8 @@
 #include "core/xparam_access.h"
 #include "platform/entry_guard.h"
 #include "richedit/rich_edit_component.h"
+#include "richedit/rich_edit_pictures.h"
+#include "richedit/vuz_markup.h"
 
 namespace {
 
@@ -582,10 +584,91 @@ HRESULT CRichEditComponent::CmdStreamOut(IXParam* raw) {
 
 // --- markup and pictures (built with the markup and picture support) ----------
 
-HRESULT CRichEditComponent::CmdGetSelectionMarkup(IXParam* raw) { return raw ? E_NOTIMPL : E_POINTER; }
-HRESULT CRichEditComponent::CmdGetTextMarkup(IXParam* raw) { return raw ? E_NOTIMPL : E_POINTER; }
-HRESULT CRichEditComponent::CmdReplaceSelMarkup(IXParam* raw) { return raw ? E_NOTIMPL : E_POINTER; }
-HRESULT CRichEditComponent::CmdInsertPicture(IXParam* raw) { return raw ? E_NOTIMPL : STG_E_INVALIDPARAMETER; }
+// The markup commands answer E_FAIL for any failure of the markup work.
+namespace {
+
+vuz::Target MarkupTarget(HWND edit, dazuve::IRichEditHolder* holder, bool canPasteImage, bool useQuickReplySearch) {
+    vuz::Target target;
+    target.edit = edit;
+    target.holder = holder;
+    target.canPasteImage = canPasteImage;
+    target.useQuickReplySearch = useQuickReplySearch;
+    return target;
+}
+
+// The markup written in the bag's code page, handed back as a string read
+// from that code page.
+HRESULT PutMarkup(const IXParamPtr& bag, UINT codePage, const std::string& markup) {
+    std::wstring text;
+    if (!markup.empty() && !vuz::FromCodePage(codePage, markup.data(), static_cast<int>(markup.size()), &text))
+        return E_FAIL;
+    xparam::SetStr(bag, L"Text", text.c_str());
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT CRichEditComponent::CmdGetSelectionMarkup(IXParam* raw) {
+    if (!raw) return E_POINTER;
+    const IXParamPtr bag = BagOf(raw);
+    const UINT codePage = static_cast<UINT>(xparam::GetULong(bag, L"CodePage"));
+    try {
+        const vuz::Target target = MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_);
+        return PutMarkup(bag, codePage, vuz::WriteSelection(target, codePage, vuz::PictureMode::Key));
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT CRichEditComponent::CmdGetTextMarkup(IXParam* raw) {
+    if (!raw) return E_POINTER;
+    const IXParamPtr bag = BagOf(raw);
+    const UINT codePage = static_cast<UINT>(xparam::GetULong(bag, L"CodePage"));
+    try {
+        const vuz::Target target = MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_);
+        std::string markup;
+        if (m_hWnd) {
+            // The walk moves the caret; the user's selection comes back.
+            CHARRANGE sel{0, 0};
+            Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+            const LONG length = static_cast<LONG>(Send(WM_GETTEXTLENGTH));
+            try {
+                markup = vuz::WriteRange(target, 0, length, codePage, vuz::PictureMode::Key);
+            } catch (...) {
+                Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+                throw;
+            }
+            Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+        }
+        return PutMarkup(bag, codePage, markup);
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT CRichEditComponent::CmdReplaceSelMarkup(IXParam* raw) {
+    if (!raw) return E_POINTER;
+    const IXParamPtr bag = BagOf(raw);
+    const UINT codePage = static_cast<UINT>(xparam::GetULong(bag, L"CodePage"));
+    const std::wstring text = Text(XParamGetText(bag));
+    try {
+        std::string markup;
+        if (!text.empty() && !vuz::ToCodePage(codePage, text.data(), static_cast<int>(text.size()), &markup))
+            return E_FAIL;
+        vuz::Parse(MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_), codePage, markup);
+        return S_OK;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+// The bag is the picture's description: the emoticon control keeps it.
+HRESULT CRichEditComponent::CmdInsertPicture(IXParam* raw) { return InsertImage(raw); }
+
+HRESULT CRichEditComponent::InsertImage(IXParam* description) {
+    if (!description) return STG_E_INVALIDPARAMETER;
+    return platform::GuardEntry("CRichEditComponent::InsertImage",
+                                [&] { return richedit::InsertImage(m_hWnd, description); });
+}
 
 HRESULT CRichEditComponent::CmdScanShortcuts(IXParam*) {
     ScanTypedShortcuts();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cwchar>
 
+#include "core/core_services.h"
 #include "core/creation_timing.h"
 #include "core/property_map_builder.h"
 #include "platform/entry_guard.h"
@@ -346,11 +347,23 @@ long CRichEditComponent::SetRichEditHolder(VARIANT value) {
         text.ChangeType(VT_BSTR);  // throws the conversion's error
         holderClassId_ = V_BSTR(&text) ? V_BSTR(&text) : L"";
         if (holderClassId_.empty()) {
-            watcher_.reset();
+            watcher_.reset();  // the holder itself stays
             return S_OK;
         }
-        // The holder object itself comes with the picture support; the
-        // watcher of the parent window is what typed shortcuts need.
+        // A class that parses and is not all zero replaces the holder; the
+        // new one is made first, so a class the core cannot create leaves
+        // the old holder in place.
+        CLSID clsid = CLSID_NULL;
+        if (SUCCEEDED(::CLSIDFromString(holderClassId_.c_str(), &clsid)) && !IsEqualCLSID(clsid, CLSID_NULL)) {
+            ATL::CComPtr<dazuve::ICore> core = core::GetDaZuvePtr();
+            if (!core) return E_POINTER;
+            ATL::CComPtr<dazuve::IRichEditHolder> created;
+            const HRESULT hr = core->CreateObject(clsid, nullptr, __uuidof(dazuve::IRichEditHolder),
+                                                  reinterpret_cast<void**>(&created));
+            if (FAILED(hr)) return hr;
+            if (!created) return E_NOINTERFACE;
+            holder_ = created;
+        }
         const HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
         if (!parent) return S_OK;
         if (!watcher_) watcher_ = std::make_unique<CCommandHandler>(this);
@@ -490,9 +503,23 @@ long CRichEditComponent::ConvertDroppedHtml(const char* html) {
     return 0;
 }
 
+// Offers the holder the stretch between the caret of the last scan and the
+// caret now, widened by the holder's margin on both sides.
 void CRichEditComponent::ScanTypedShortcuts() {
-    if (!m_hWnd) return;
+    if (!holder_ || !m_hWnd) return;
+    long margin = 0;
+    if (FAILED(holder_->GetScanMargin(&margin))) return;
+    if (margin < 0) margin = 0;
     CHARRANGE sel{};
+    Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+    long from = lastScanPosition_ < sel.cpMax ? lastScanPosition_ : sel.cpMin;
+    from = from > margin ? from - margin : 0;
+    const long to = sel.cpMax + margin;
+    if (!useQuickReplySearch_) {
+        ATL::CComPtr<dazuve::IRichEditHolder> holder = holder_;  // the holder may be replaced meanwhile
+        holder->ReplaceShortcuts(static_cast<IUIComponent*>(this), from, to, canPasteImage_ ? 0xFFFF : 0);
+    }
+    sel = CHARRANGE{};
     Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
     lastScanPosition_ = sel.cpMin;
 }

@@ -18,9 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "atl/atlbase.h"
 #include "atl/atlctrls.h"
 #include "core/component_class.h"
 #include "core/wtl_window_component_impl.h"
+#include "dazuve/RichEditHolder.h"
 #include "vuruzo/colorize.h"
 #include "vuruzo/component.h"
 #include "vuruzo/message_loop.h"
@@ -140,6 +142,14 @@ public:
     // The parent watcher's window (null while none is attached).
     HWND WatchedParent() const noexcept { return watcher_ ? watcher_->Window() : nullptr; }
 
+    // Pictures and emoticons: inserts one emoticon control showing "File" of
+    // the description bag at the selection (see rich_edit_pictures.h).
+    HRESULT InsertImage(IXParam* description);
+    // The rich-edit holder made from "RichEditHolder" (null while none).
+    dazuve::IRichEditHolder* Holder() const noexcept { return holder_; }
+    // Where the next typed-shortcut scan starts (the caret after the last).
+    long LastScanPosition() const noexcept { return lastScanPosition_; }
+
     // The last dropped HTML text taken (empty when none was).
     const std::string& DroppedHtml() const noexcept { return droppedHtml_; }
 
@@ -251,6 +261,7 @@ private:
     bool vuzEnabled_ = false;
     bool canPasteImage_ = false;
     std::wstring holderClassId_;
+    ATL::CComPtr<dazuve::IRichEditHolder> holder_;
     std::unique_ptr<CCommandHandler> watcher_;
     long lastScanPosition_ = 0;
     bool colorizeRegistered_ = false;

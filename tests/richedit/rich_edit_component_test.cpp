@@ -321,7 +321,7 @@ TEST_F(RichEditComponentTest, TheParentWatcherLeavesALaterSubclasserInPlace) {
     auto* frameParent = new richtest::HostWrapper(frame);
     CRichEditComponent* edit = Make(Bag(frameParent, {0, 0, 100, 40}));
     ASSERT_TRUE(edit);
-    EXPECT_EQ(edit->SetProperty(L"RichEditHolder", _variant_t(L"{00000000-0000-0000-0000-000000000001}")), S_OK);
+    EXPECT_EQ(edit->SetProperty(L"RichEditHolder", _variant_t(L"{3C1E52A7-8D40-4F6B-9A21-5E7B64C01D93}")), S_OK);
     EXPECT_EQ(edit->WatchedParent(), frame);
     _variant_t holder;
     ASSERT_EQ(edit->GetProperty(L"RichEditHolder", &holder.GetVARIANT()), S_OK);
@@ -342,7 +342,7 @@ TEST_F(RichEditComponentTest, TheParentWatcherLeavesALaterSubclasserInPlace) {
     EXPECT_EQ(LateSubclass::seen, 2);
 
     // Attached again and the parent destroyed under it: no crash, detached.
-    EXPECT_EQ(edit->SetProperty(L"RichEditHolder", _variant_t(L"{00000000-0000-0000-0000-000000000001}")), S_OK);
+    EXPECT_EQ(edit->SetProperty(L"RichEditHolder", _variant_t(L"{3C1E52A7-8D40-4F6B-9A21-5E7B64C01D93}")), S_OK);
     DestroyWindow(frame);
     EXPECT_EQ(edit->WatchedParent(), nullptr);
     Destroy(edit);

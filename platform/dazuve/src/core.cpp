@@ -8,6 +8,7 @@
 #include "test_state.h"
 
 #include "dazuve/DaZuveTest.h"
+#include "dazuve/RichEditHolder.h"
 
 namespace dazuve {
 namespace {
@@ -19,6 +20,7 @@ struct CoreClass {
 };
 const CoreClass kClasses[] = {
     {&kXmlDocumentClsid, &NewXmlDocument},
+    {&kRichEditHolderClsid, &NewRichEditHolder},
 };
 
 // Named objects of kCoreObjectService.

@@ -15,6 +15,9 @@ ICoreObject* TheNotificationService();
 // New objects with one reference.
 HRESULT NewParamObject(IParamObject** out);
 HRESULT NewXmlDocument(REFIID iid, void** out);
+HRESULT NewRichEditHolder(REFIID iid, void** out);
+// Empties the rich-edit holder's tables (the test reset).
+void ResetRichEditHolders();
 
 // A published notification, as recorded for the tests.
 struct ReportEntry {

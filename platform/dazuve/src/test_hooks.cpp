@@ -19,6 +19,7 @@ extern "C" DZV_API void __cdecl DaZuveTest_Reset() {
         dazuve::ResetOps();
         dazuve::ClearReports();
         dazuve::ClearPerfTasks();
+        dazuve::ResetRichEditHolders();
         return 0;
     });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dazuve/DaZuve.h"
+#include "dazuve/RichEditHolder.h"
 
 // Operation codes for DaZuveTest_FailOp and DaZuveTest_GetCallCount: the
 // core interface's slots are their own numbers, the other objects' slots are
@@ -18,6 +19,7 @@ enum DaZuveTestOp : int {
     kDzvOpReport = 0x2000,           // + core-object slot (8)
     kDzvOpStringService = 0x3000,    // + string-table service slot (11)
     kDzvOpStringTable = 0x4000,      // + string-table slot (9)
+    kDzvOpHolder = 0x5000,           // + rich-edit holder slot (3, 4, 6..10)
 };
 
 struct DaZuvePerfTaskRecord {
@@ -37,6 +39,18 @@ struct DaZuveReportRecord {
     long a;
     long b;
 };
+
+// One IRichEditHolder::ReplaceShortcuts call as the holder saw it.
+struct DaZuveReplaceCall {
+    IUIComponent* component;  // not referenced
+    long from;
+    long to;
+    long flags;
+};
+
+// Does the replacement for a ReplaceShortcuts call (installed by a test).
+typedef HRESULT(__cdecl* DaZuveReplaceHandler)(void* context, IUIComponent* component, long from, long to,
+                                               long flags);
 
 extern "C" {
 
@@ -66,6 +80,21 @@ DZV_API long __cdecl DaZuveTest_GetCallCount(int op);
 DZV_API int __cdecl DaZuveTest_GetPerfTaskCount();
 // The measurement at `index` (oldest first); E_INVALIDARG outside the list.
 DZV_API HRESULT __cdecl DaZuveTest_GetPerfTask(int index, DaZuvePerfTaskRecord* out);
+
+// The rich-edit holder's tables (shared by every holder object, emptied by
+// DaZuveTest_Reset). A null file / markup removes the entry.
+// Shortcut text -> description and image file (LookupShortcut).
+DZV_API void __cdecl DaZuveTest_HolderSetShortcut(LPCWSTR text, LPCWSTR desc, LPCWSTR file);
+// Picture key <-> image file (ResolveImageFile, GetImageMD5).
+DZV_API void __cdecl DaZuveTest_HolderSetImageKey(LPCWSTR key, LPCWSTR file);
+// HTML text -> markup (ConvertHtml).
+DZV_API void __cdecl DaZuveTest_HolderSetHtml(LPCWSTR html, LPCWSTR markup);
+// What GetScanMargin answers (default 4, S_OK).
+DZV_API void __cdecl DaZuveTest_HolderSetScanMargin(long margin, HRESULT result);
+// The handler ReplaceShortcuts calls after recording the call (null: none).
+DZV_API void __cdecl DaZuveTest_HolderSetReplaceHandler(DaZuveReplaceHandler handler, void* context);
+DZV_API int __cdecl DaZuveTest_HolderGetReplaceCount();
+DZV_API HRESULT __cdecl DaZuveTest_HolderGetReplaceCall(int index, DaZuveReplaceCall* out);
 
 DZV_API int __cdecl DaZuveTest_GetReportCount();
 DZV_API HRESULT __cdecl DaZuveTest_GetReport(int index, DaZuveReportRecord* out);

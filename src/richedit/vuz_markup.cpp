@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "core/xparam_access.h"
@@ -283,6 +285,7 @@ public:
                 default: i = NextBackslash(i + 1); break;  // goes on from the character after "\"
             }
         }
+        Flush();
     }
 
 private:
@@ -343,7 +346,6 @@ private:
     }
 
     size_t ReadText(size_t arg) {
-        Send(t_.edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&current_));
         std::string bytes;
         size_t p = arg;
         while (p < s_.size()) {
@@ -370,6 +372,8 @@ private:
             std::wstring desc, file;
             if (richedit::HolderLookupShortcut(t_.holder, text, &desc, &file)) {
                 try {
+                    Flush();
+                    Send(t_.edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&current_));
                     richedit::InsertEmoticon(t_.edit, text, file, -1, desc);
                     return;
                 } catch (...) {
@@ -377,7 +381,122 @@ private:
                 }
             }
         }
-        Send(t_.edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        pending_.push_back(TextRun{current_, text});
+    }
+
+    struct TextRun {
+        CHARFORMATW format;
+        std::wstring text;
+    };
+
+    // Text runs are gathered and put in as one RTF stream: one insertion into
+    // a long paragraph costs far more than the whole stream. A run the stream
+    // can't carry exactly goes in run by run as before.
+    bool Streamable() const {
+        for (const TextRun& r : pending_) {
+            if (r.format.yHeight % 10 != 0 || r.format.yHeight <= 0) return false;
+            for (wchar_t c : r.text)
+                if (c < 0x20) return false;
+            for (const wchar_t* f = r.format.szFaceName; *f; ++f)
+                if (*f == L';' || *f == L'{' || *f == L'}' || *f == L'\\' || *f < 0x20) return false;
+            if (!r.format.szFaceName[0]) return false;
+        }
+        return true;
+    }
+
+    static void AppendEscaped(std::string& out, const wchar_t* text, size_t n) {
+        for (size_t k = 0; k < n; ++k) {
+            const wchar_t c = text[k];
+            if (c == L'\\' || c == L'{' || c == L'}') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else {
+                out += "\\u";
+                out += std::to_string(static_cast<int>(static_cast<short>(c)));
+                out += '?';
+            }
+        }
+    }
+
+    std::string BuildRtf() const {
+        std::vector<std::wstring> faces;
+        std::vector<COLORREF> colors;
+        std::string body;
+        for (const TextRun& r : pending_) {
+            const std::wstring face = r.format.szFaceName;
+            size_t fi = std::find(faces.begin(), faces.end(), face) - faces.begin();
+            if (fi == faces.size()) faces.push_back(face);
+            size_t ci = 0;
+            if (!(r.format.dwEffects & CFE_AUTOCOLOR)) {
+                ci = std::find(colors.begin(), colors.end(), r.format.crTextColor) - colors.begin();
+                if (ci == colors.size()) colors.push_back(r.format.crTextColor);
+                ++ci;
+            }
+            body += "{\\plain\\f" + std::to_string(fi) + "\\fs" + std::to_string(r.format.yHeight / 10) +
+                    "\\cf" + std::to_string(ci);
+            if (r.format.dwEffects & CFE_BOLD) body += "\\b";
+            if (r.format.dwEffects & CFE_ITALIC) body += "\\i";
+            if (r.format.dwEffects & CFE_UNDERLINE) body += "\\ul";
+            if (r.format.dwEffects & CFE_STRIKEOUT) body += "\\strike";
+            body += ' ';
+            AppendEscaped(body, r.text.data(), r.text.size());
+            body += '}';
+        }
+        std::string out = "{\\rtf1\\ansi\\uc1\\deff0{\\fonttbl";
+        for (size_t k = 0; k < faces.size(); ++k) {
+            out += "{\\f" + std::to_string(k) + "\\fnil\\fcharset1 ";
+            AppendEscaped(out, faces[k].data(), faces[k].size());
+            out += ";}";
+        }
+        out += "}{\\colortbl;";
+        for (COLORREF c : colors)
+            out += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
+                   std::to_string(GetBValue(c)) + ';';
+        out += '}';
+        out += body;
+        out += '}';
+        return out;
+    }
+
+    struct StreamSource {
+        const std::string* data;
+        size_t at;
+    };
+
+    static DWORD CALLBACK StreamOut(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+        auto* src = reinterpret_cast<StreamSource*>(cookie);
+        const size_t n = std::min<size_t>(static_cast<size_t>(size), src->data->size() - src->at);
+        std::memcpy(buffer, src->data->data() + src->at, n);
+        src->at += n;
+        *done = static_cast<LONG>(n);
+        return 0;
+    }
+
+    void Flush() {
+        if (pending_.empty()) return;
+        bool streamed = false;
+        if (Streamable()) {
+            const std::string rtf = BuildRtf();
+            StreamSource src{&rtf, 0};
+            EDITSTREAM es{};
+            es.dwCookie = reinterpret_cast<DWORD_PTR>(&src);
+            es.pfnCallback = &Reader::StreamOut;
+            const CHARRANGE before = GetSelection(t_.edit);
+            Send(t_.edit, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&es));
+            streamed = es.dwError == 0 && src.at == rtf.size();
+            if (!streamed) SetSelection(t_.edit, before.cpMin, before.cpMax);
+        }
+        if (streamed) {
+            Send(t_.edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&pending_.back().format));
+        } else {
+            for (const TextRun& r : pending_) {
+                Send(t_.edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&r.format));
+                Send(t_.edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(r.text.c_str()));
+            }
+        }
+        pending_.clear();
     }
 
     // Returns where reading goes on.
@@ -408,6 +527,7 @@ private:
                 }
             }
         }
+        Flush();
         if (t_.canPasteImage) InsertPicture(std::string(s_, arg, lt - arg), key, desc);
         return next;
     }
@@ -448,6 +568,7 @@ private:
     const std::string& s_;
     LeadBytes lead_;
     CHARFORMATW current_{};
+    std::vector<TextRun> pending_;
 };
 
 }  // namespace

@@ -33,40 +33,13 @@
 #include "atl/atlwin.h"
 #include "platform/entry_guard.h"
 #include "vuruzo/component.h"
+#include "vuruzo/window_impl.h"
 
 template <class T, class TBase = ATL::CWindowImpl<T, ATL::CWindow, ATL::CWinTraits<0x56000000, 0>>>
-class CWTLWindowComponentImpl : public TBase, public CWindowComponentBase {
+class CWTLWindowComponentImpl : public CUIWindowJoin<TBase> {
 public:
     CWTLWindowComponentImpl() = default;
     ~CWTLWindowComponentImpl() override = default;
-
-    // Names both bases have: the component's reference count and its
-    // invalidation (which always erases) win.
-    using CWindowComponentBase::AddRef;
-    using CWindowComponentBase::Invalidate;
-    using CWindowComponentBase::QueryInterface;
-    using CWindowComponentBase::Release;
-
-    // ATL message map 0: the framework's message path, then reflection.
-    BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
-                              DWORD dwMsgMapID = 0) override {
-        if (CWindowComponentBase::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID)) return TRUE;
-        if (dwMsgMapID != 0) return FALSE;
-        BOOL handled = TRUE;
-        const LRESULT reflected = this->ReflectNotifications(uMsg, wParam, lParam, handled);
-        if (!handled) return FALSE;
-        lResult = reflected;
-        return TRUE;
-    }
-
-    // One override for ATL's last-message hook and the framework's.
-    void OnFinalMessage(HWND hWnd) override { CWindowComponentBase::OnFinalMessage(hWnd); }
-    void OnFirstMessage(HWND hWnd) override { CWindowComponentBase::OnFirstMessage(hWnd); }
-    HWND GetWindowHandle() override { return this->m_hWnd; }
-    // The message being processed, given to the superclassed (or default)
-    // window procedure; 0 outside message processing.
-    LRESULT DefaultWindowProc() override { return TBase::DefWindowProc(); }
-    HWND GetParentWindow() override { return this->m_hWnd ? ::GetParent(this->m_hWnd) : nullptr; }
 
     // T's registered name (empty when it cannot be built).
     _bstr_t GetComponentClassName() override {
@@ -132,7 +105,7 @@ protected:
     HRESULT SharedGetWindowComponent(IWindowComponent** out) {
         if (!out) return STG_E_INVALIDPARAMETER;
         *out = static_cast<IWindowComponent*>(this);
-        AddRef();
+        this->AddRef();
         return S_OK;
     }
 };

@@ -12,13 +12,15 @@
 #include "atl/atlwin.h"
 #include "vuruzo/component.h"
 
-template <class T, class TCtrl = ATL::CWindow>
-class CUIWindowComponentImpl
-    : public ATL::CWindowImpl<T, TCtrl, ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>>,
-      public CWindowComponentBase {
+// What every join of an ATL window implementation (TWindow, a
+// CWindowImpl<T, ...>) to CWindowComponentBase shares: one reference count,
+// the framework's message path before reflection, and the window-component
+// slots answered from the ATL window. The library's window template is built
+// on it too.
+template <class TWindow>
+class CUIWindowJoin : public TWindow, public CWindowComponentBase {
 public:
-    using WindowBase =
-        ATL::CWindowImpl<T, TCtrl, ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>>;
+    using WindowBase = TWindow;
 
     // Names both bases have: the component's reference count and its
     // invalidation (which always erases) win.
@@ -27,6 +29,7 @@ public:
     using CWindowComponentBase::QueryInterface;
     using CWindowComponentBase::Release;
 
+    // ATL message map 0: the framework's message path, then reflection.
     BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
                               DWORD dwMsgMapID = 0) override {
         if (CWindowComponentBase::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID)) return TRUE;
@@ -38,11 +41,22 @@ public:
         return TRUE;
     }
 
+    // One override for ATL's last-message hook and the framework's.
     void OnFinalMessage(HWND hWnd) override { CWindowComponentBase::OnFinalMessage(hWnd); }
     void OnFirstMessage(HWND hWnd) override { CWindowComponentBase::OnFirstMessage(hWnd); }
     HWND GetWindowHandle() override { return this->m_hWnd; }
-    LRESULT DefaultWindowProc() override { return WindowBase::DefWindowProc(); }
+    // The message being processed, given to the superclassed (or default)
+    // window procedure; 0 outside message processing.
+    LRESULT DefaultWindowProc() override { return TWindow::DefWindowProc(); }
     HWND GetParentWindow() override { return this->m_hWnd ? ::GetParent(this->m_hWnd) : nullptr; }
+};
+
+template <class T, class TCtrl = ATL::CWindow>
+class CUIWindowComponentImpl
+    : public CUIWindowJoin<
+          ATL::CWindowImpl<T, TCtrl, ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>>> {
+public:
+    using typename CUIWindowComponentImpl::CUIWindowJoin::WindowBase;
 
     // Registers T's window class once and creates the window; a style of 0
     // takes WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN.

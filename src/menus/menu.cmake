@@ -1,0 +1,2 @@
+# The popup menu's further sources.
+target_sources(duredudi_objs PRIVATE)

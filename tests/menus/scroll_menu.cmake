@@ -1,0 +1,1 @@
+# The simple scroll menu and its entry list.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gallery {
@@ -79,6 +80,25 @@ bool IsWindowComponent(IUIComponent* component) {
     return true;
 }
 
+// A simple scroll menu shows nothing until it has rows: four rows added
+// (769), sized to them (771), the second hot and the third checked.
+void FillSimpleScrollMenu(IUIComponent* menu) {
+    for (int i = 1; i <= 4; ++i) {
+        IXParam* bag = CreateXParam();
+        if (!bag) return;
+        Put(bag, L"ID", (L"ID_GALLERY_ROW_" + std::to_wstring(i)).c_str());
+        Put(bag, L"strText", (L"Menu entry " + std::to_wstring(i)).c_str());
+        menu->Execute(769, bag);
+        bag->Release();
+    }
+    menu->Execute(771, nullptr);
+    void* props = nullptr;
+    if (FAILED(menu->QueryInterface(UIID_Property, &props)) || !props) return;
+    static_cast<IUIProperty*>(props)->SetProperty(L"HotItem", _variant_t(1L));
+    static_cast<IUIProperty*>(props)->SetProperty(L"CheckItem", _variant_t(2L));
+    static_cast<IUIProperty*>(props)->Release();
+}
+
 }  // namespace
 
 Stage::Stage() {
@@ -120,6 +140,7 @@ Tile Stage::Render(const std::wstring& className) {
         tile.note = L"creation failed (" + Hex(hr) + L")";
         return tile;
     }
+    if (className == L"simplescrollmenu") FillSimpleScrollMenu(component);
     HWND hwnd = nullptr;
     component->GetHWND(&hwnd);
     std::vector<uint32_t> pixels;

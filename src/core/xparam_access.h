@@ -209,3 +209,11 @@ XPARAM_GETTER(Accel, L"Accel", long, Long)
 XPARAM_GETTER(PAccel, L"PAccel", void*, Ptr)
 XPARAM_GETTER(Pos, L"Pos", long, Long)
 inline HWND XParamGetBuddy(const IXParamPtr& bag) { return static_cast<HWND>(xparam::GetPtr(bag, L"Buddy")); }
+
+// The scroll menus'.
+XPARAM_GETTER(ID, L"ID", _bstr_t, Str)
+XPARAM_GETTER(strImage, L"strImage", _bstr_t, Str)
+XPARAM_GETTER(MenuItemID, L"MenuItemID", _bstr_t, Str)
+XPARAM_GETTER(nItem, L"nItem", long, Long)
+XPARAM_GETTER(bSkipIfVisible, L"bSkipIfVisible", BOOL, Flag)
+XPARAM_GETTER(bUpdate, L"bUpdate", BOOL, Flag)

@@ -1,13 +1,40 @@
-// The popup menu: a non-activating popup window of menu items.
+// The popup menu: a top-level, topmost, non-activating tool window whose
+// children are menu items (and separators), with one "MenuStyle" child that
+// makes the window behave as a menu. All open menus form the framework's
+// menu stack. The chosen command goes to the owner event point, or to the
+// parent component as a UI message.
 // Registered as "coolmenu"; a window component.
 #pragma once
 
-#include "core/component_class.h"
-#include "vuruzo/component.h"
+#include <windows.h>
 
-class CMenuComponent : public CWindowComponentBase {
+#include <comutil.h>
+
+#include <string>
+
+#include "atl/atlwin.h"
+#include "core/component_class.h"
+#include "core/wtl_window_component_impl.h"
+#include "core/xparam_access.h"
+#include "menus/menu_component_iface.h"
+#include "menus/scroll_menu_item_list.h"
+#include "vuruzo/component.h"
+#include "vuruzo/drag.h"
+#include "vuruzo/image.h"
+#include "vuruzo/message_loop.h"
+#include "vuruzo/ui_core.h"
+
+class CMenuComponent;
+
+using CMenuWindowImpl = ATL::CWindowImpl<CMenuComponent, ATL::CWindow, ATL::CWinTraits<0x56000000, 0>>;
+
+class CMenuComponent : public CWTLWindowComponentImpl<CMenuComponent, CMenuWindowImpl>,
+                       public CUIMessageLoop,
+                       public CUIDragSourceBase,
+                       public CUIDropTargetBase {
 public:
     DECLARE_UI_COMPONENT_CLASS(66000);
+    DECLARE_WND_CLASS(L"coolmenu")
 
     struct ClassSkin {
         int width = 0;
@@ -18,4 +45,231 @@ public:
         _bstr_t simpleRegionID;
     };
     DECLARE_UI_COMPONENT_CLASS_SKIN(CMenuComponent);
+
+    // The string ID of the even-more entry and of its separator.
+    static constexpr const wchar_t* kEvenMoreItemId = L"ID_SYS_EVEN_MORE_SPLIT_MENU_ITEM_ABCDEFG";
+    // The data type the menu's drop target names.
+    static constexpr const wchar_t* kDragType = L"ZURE.DDT.MenuComponent";
+
+    CMenuComponent();
+    ~CMenuComponent() override;
+
+    // The component's one reference count and query for every interface
+    // (the drag source's and drop target's own operations do not count).
+    using CWindowComponentBase::AddRef;
+    using CWindowComponentBase::QueryInterface;
+    using CWindowComponentBase::Release;
+
+    // --- the class's own virtual operations -----------------------------------
+    // Adds the separator (when asked) and the even-more entry at the end of
+    // the menu. Not offered by this class: E_NOTIMPL, nothing is added.
+    virtual HRESULT AddEvenMoreItem(const wchar_t* ignoredId, const wchar_t* text, bool withSeparator,
+                                    bool highlight, bool flash);
+    // Creates one item child of className with the menu's offsets and lays
+    // the menu out; S_FALSE when the class cannot be created.
+    virtual HRESULT CreateMenuItem(const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
+                                   const wchar_t* image, long noPrefix, long highlight, long flash);
+
+    // --- IMenuComponent operations (also reached through the interface) -------
+    HRESULT SetEventPoint(IUIEventPoint* owner);
+    HRESULT LayoutItems();
+    HRESULT IsRelatedMenuWindow(HWND window);
+    HRESULT Popup(long x, long y, IUIEventPoint* owner, BOOL modal);
+    // Loading sub-menus from XML is not offered by this class: E_NOTIMPL.
+    HRESULT PopupFromXml(const wchar_t* file, const wchar_t* node, long x, long y, long itemHeight,
+                         IUIEventPoint* owner);
+    HRESULT AppendItem(const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
+                       const wchar_t* image, bool forceAppend, bool noPrefix, bool highlight, bool flash);
+    HRESULT InsertItem(long index, const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
+                       const wchar_t* image, bool forceInsert, bool noPrefix);
+    HRESULT RemoveItem(const wchar_t* id);
+
+    // --- framework overrides ----------------------------------------------------
+    HRESULT InternalQueryInterface(const wchar_t* iid, void** out) override;
+    HRESULT InternalCreate(IXParam* bag) override;
+    HRESULT InternalCreate(IBinUIResource* resource) override;
+    HRESULT AdjustBinUIResource(IBinUIResource* resource) override;
+    HWND _Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle, ATL::_U_MENUorID id,
+                 LPVOID param) override;
+    HRESULT UIDrawClient(HDC dc, RECT* rect) override;
+    HRESULT OnResetSkin() override;
+    // Destroys the window (the owner hears of it), then lets the owner go:
+    // an owner that holds its menu would otherwise never be freed.
+    void OnDestroyComponent() override;
+    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam,
+                                            LPARAM lParam, long* result, BOOL* handled) override;
+    bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override;
+
+    // --- drag source and drop target ---------------------------------------------
+    // Items are not dragged: no image.
+    HBITMAP STDMETHODCALLTYPE CreateDragImage() override;
+    // Drops are refused: S_FALSE.
+    HRESULT STDMETHODCALLTYPE OnDragEnter(IUIDragObject* object, DWORD keys, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE OnDragOver(IUIDragObject* object, DWORD keys, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE OnDragLeave() override;
+    HRESULT STDMETHODCALLTYPE OnDrop(IUIDragObject* object, long x, long y) override;
+    // TRUE and S_OK for a point inside the visible menu window, else FALSE
+    // and E_FAIL.
+    HRESULT STDMETHODCALLTYPE HitTestScreenPoint(POINT point, VARIANT_BOOL* inside) override;
+
+    // --- properties -------------------------------------------------------------
+    long GetAutoSize(VARIANT* out) { return GetBoolValue(autoSize_, out); }
+    long SetAutoSize(VARIANT value) { return SetBoolValue(autoSize_, value); }
+    long GetVertical(VARIANT* out) { return GetBoolValue(vertical_, out); }
+    long SetVertical(VARIANT value) { return SetBoolValue(vertical_, value); }
+    long GetMarginLeft(VARIANT* out) { return GetIntValue(marginLeft_, out); }
+    long SetMarginLeft(VARIANT value) { return SetIntValue(marginLeft_, value); }
+    long GetMarginTop(VARIANT* out) { return GetIntValue(marginTop_, out); }
+    long SetMarginTop(VARIANT value) { return SetIntValue(marginTop_, value); }
+    long GetMarginRight(VARIANT* out) { return GetIntValue(marginRight_, out); }
+    long SetMarginRight(VARIANT value) { return SetIntValue(marginRight_, value); }
+    long GetMarginBottom(VARIANT* out) { return GetIntValue(marginBottom_, out); }
+    long SetMarginBottom(VARIANT value) { return SetIntValue(marginBottom_, value); }
+    long GetTextLeft(VARIANT* out) { return GetIntValue(textLeft_, out); }
+    long SetTextLeft(VARIANT value) { return SetIntValue(textLeft_, value); }
+    long GetRenderLeft(VARIANT* out) { return GetIntValue(renderLeft_, out); }
+    long SetRenderLeft(VARIANT value) { return SetIntValue(renderLeft_, value); }
+    long GetImageLeft(VARIANT* out) { return GetIntValue(imageLeft_, out); }
+    long SetImageLeft(VARIANT value) { return SetIntValue(imageLeft_, value); }
+    long GetMaxItemCount(VARIANT* out) { return GetIntValue(maxItemCount_, out); }
+    long SetMaxItemCount(VARIANT value) { return SetIntValue(maxItemCount_, value); }
+    long GetEvenMoreText(VARIANT* out) { return GetStringValue(evenMoreText_, out); }
+    long SetEvenMoreText(VARIANT value) { return SetStringValue(evenMoreText_, value); }
+    long GetHasSimpleScrollMenu(VARIANT* out) { return GetBoolValue(hasSimpleScrollMenu_, out); }
+    long SetHasSimpleScrollMenu(VARIANT value) { return SetBoolValue(hasSimpleScrollMenu_, value); }
+    long GetFileName(VARIANT* out) { return GetStringValue(fileName_, out); }
+    long SetFileName(VARIANT value) { return SetStringValue(fileName_, value); }
+    long GetLeftOrRight(VARIANT* out) { return GetLongValue(leftOrRight_, out); }
+    long SetLeftOrRight(VARIANT value) { return SetLongValue(leftOrRight_, value); }
+    long GetUpOrDown(VARIANT* out) { return GetLongValue(upOrDown_, out); }
+    long SetUpOrDown(VARIANT value) { return SetLongValue(upOrDown_, value); }
+    long GetBackgroundFile(VARIANT* out);
+    long SetBackgroundFile(VARIANT value);
+    long GetBackgroundFrames(VARIANT* out) { return GetIntVariant(background_.m_nFrameCount, out); }
+    long SetBackgroundFrames(VARIANT value) { return SetIntValue(background_.m_nFrameCount, value); }
+    long GetBackgroundStretch(VARIANT* out) { return GetIntVariant(background_.m_nStretchCenter, out); }
+    long SetBackgroundStretch(VARIANT value) { return SetIntValue(background_.m_nStretchCenter, value); }
+    long GetBackgroundDrawCenter(VARIANT* out) { return GetIntVariant(background_.m_bDrawCenter, out); }
+    long SetBackgroundDrawCenter(VARIANT value) { return SetIntValue(background_.m_bDrawCenter, value); }
+    long SetBackgroundNineCell(VARIANT value);
+
+    // --- state for the menu's later parts and for tests --------------------------
+    IUIEventPoint* Owner() const noexcept { return owner_.get(); }
+    HWND DefaultParent() const noexcept { return defaultParent_; }
+    int AppendedCount() const noexcept { return appendedCount_; }
+    const CScrollMenuItemList& OverflowItems() const noexcept { return overflow_; }
+    const CSmartImage& Background() const noexcept { return background_; }
+    const std::wstring& BackgroundNineCellText() const noexcept { return backgroundNineCell_; }
+    int MarginLeft() const noexcept { return marginLeft_; }
+    int MarginTop() const noexcept { return marginTop_; }
+    int MarginRight() const noexcept { return marginRight_; }
+    int MarginBottom() const noexcept { return marginBottom_; }
+
+protected:
+    // The even-more entry was chosen: fills the record of the overflow entry
+    // picked in the selector and answers S_OK, or answers a failure for a
+    // cancelled selection. Not offered by this class: E_NOTIMPL.
+    virtual HRESULT SelectOverflowItem(CommandRecord& chosen, std::wstring& chosenId);
+
+private:
+    // IMenuComponent as a part of the component: every operation forwards.
+    class CMenuInterface final : public IMenuComponent {
+    public:
+        explicit CMenuInterface(CMenuComponent& menu) noexcept : menu_(menu) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t* iid, void** out) override;
+        long STDMETHODCALLTYPE AddRef() override;
+        long STDMETHODCALLTYPE Release() override;
+        HRESULT STDMETHODCALLTYPE UIComponent(IUIComponent** out) override;
+        HRESULT STDMETHODCALLTYPE UIWindowComponent(IWindowComponent** out) override;
+        HRESULT STDMETHODCALLTYPE SetEventPoint(IUIEventPoint* owner) override;
+        HRESULT STDMETHODCALLTYPE LayoutItems() override;
+        HRESULT STDMETHODCALLTYPE IsRelatedMenuWindow(HWND window) override;
+        HRESULT STDMETHODCALLTYPE Popup(long x, long y, IUIEventPoint* owner, BOOL modal) override;
+        HRESULT STDMETHODCALLTYPE PopupFromXml(wchar_t* file, wchar_t* node, long x, long y, long itemHeight,
+                                               IUIEventPoint* owner) override;
+        HRESULT STDMETHODCALLTYPE AppendItem(wchar_t* className, wchar_t* id, long height, wchar_t* text,
+                                             wchar_t* image, bool forceAppend, bool noPrefix, bool highlight,
+                                             bool flash) override;
+        HRESULT STDMETHODCALLTYPE InsertItem(long index, wchar_t* className, wchar_t* id, long height, wchar_t* text,
+                                             wchar_t* image, bool forceInsert, bool noPrefix) override;
+        HRESULT STDMETHODCALLTYPE RemoveItem(wchar_t* id) override;
+
+    private:
+        CMenuComponent& menu_;
+    };
+
+    static long GetBoolValue(bool value, VARIANT* out);
+    static long SetBoolValue(bool& value, VARIANT in);
+    static long GetIntValue(int value, VARIANT* out);
+    static long GetIntVariant(int value, VARIANT* out);  // VT_INT
+    static long SetIntValue(int& value, VARIANT in);
+    static long GetLongValue(long value, VARIANT* out);
+    static long SetLongValue(long& value, VARIANT in);
+    static long GetStringValue(const std::wstring& value, VARIANT* out);
+    static long SetStringValue(std::wstring& value, VARIANT in);
+
+    IUIComponent* Self() noexcept { return static_cast<IUIComponent*>(static_cast<CUIComponent*>(this)); }
+    bool HasWindow() const noexcept { return m_hWnd && ::IsWindow(m_hWnd); }
+    // Enables the new window, puts it on top of the others and in front.
+    void BringWindowUp();
+    void CreateMenuStyleChild();
+    // The component of a child, created with the menu as its parent and with
+    // the caption, height, image and offsets set; null when the class
+    // cannot be created.
+    UIObjectPtr<IUIComponent> CreateItemComponent(const wchar_t* className, const wchar_t* id, long height,
+                                                  const wchar_t* text, const wchar_t* image, long noPrefix);
+
+    // Notifications to an event point (message 2034), each kind at most once.
+    void NotifyShown(IUIEventPoint* target);
+    void NotifyItems(IUIEventPoint* target);
+    void NotifyClosed();
+    void SendMenuNotify(IUIEventPoint* target, long kind, const wchar_t* id, long index, IUIComponent* item);
+
+    // Message handling.
+    void OnWindowDestroyed();
+    void OnCreateFinished(IUIComponent* sender, WPARAM wParam);
+    long OnChosenCommand(IUIComponent* sender, HWND hwnd, WPARAM wParam, LPARAM lParam);
+    long DeliverToOwnerOrParent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam, LPARAM lParam);
+    void CloseMenuStack();
+    void OnMouseLeave();
+
+    // Commands.
+    HRESULT CmdAppendItem(const IXParamPtr& bag);
+    HRESULT CmdNotifyShown(const IXParamPtr& bag);
+    HRESULT CmdNotifyItems(const IXParamPtr& bag);
+    HRESULT CmdInsertItem(const IXParamPtr& bag);
+    HRESULT CmdIsRelated(const IXParamPtr& bag);
+    HRESULT CmdPopup(const IXParamPtr& bag);
+    HRESULT CmdPopupFromXml(const IXParamPtr& bag);
+    HRESULT CmdRemoveItem(const IXParamPtr& bag);
+    HRESULT CmdSetEventPoint(const IXParamPtr& bag);
+
+    bool vertical_ = true;
+    bool autoSize_ = false;
+    bool shownNotified_ = false;
+    bool itemsNotified_ = false;
+    bool closedNotified_ = false;
+    bool keyInScrollMenu_ = false;
+    bool hasSimpleScrollMenu_ = false;
+    UIObjectPtr<IUIEventPoint> owner_;
+    int marginLeft_ = 0;
+    int marginTop_ = 0;
+    int marginRight_ = 0;
+    int marginBottom_ = 0;
+    HWND defaultParent_ = nullptr;
+    int imageLeft_ = -1;
+    int textLeft_ = -1;
+    int renderLeft_ = -1;
+    int maxItemCount_ = -1;
+    int appendedCount_ = 0;
+    std::wstring evenMoreText_ = L"...";
+    std::wstring fileName_;
+    CScrollMenuItemList overflow_;
+    ISysMenuStack* stack_ = nullptr;  // borrowed: the stack lives as long as the process
+    POINT lastMouse_{-1, -1};
+    long leftOrRight_ = 0;
+    long upOrDown_ = 0;
+    CSmartImage background_;
+    std::wstring backgroundNineCell_;
+    CMenuInterface menuInterface_{*this};
 };

@@ -5,7 +5,13 @@
 IMPLEMENT_UI_COMPONENT_CLASS(CMenuItemComponent, L"coolmenuitem");
 
 void CMenuItemComponent::BuildPropertyMap() {
-    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindowless();
+    using C = CMenuItemComponent;
+    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock)
+        .Named<C>(276, L"IsMenuItem", &C::GetIsMenuItem, nullptr)
+        .Named(532, L"TextLeft", &C::GetTextLeft, &C::SetTextLeft)
+        .Named(436, L"RenderLeft", &C::GetRenderLeft, &C::SetRenderLeft)
+        .Named(264, L"ImageLeft", &C::GetImageLeft, &C::SetImageLeft)
+        .FinishWindowless();
 }
 
 IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMenuItemComponent);
@@ -23,4 +29,29 @@ std::vector<core::ClassSkinValue> CMenuItemComponent::ClassSkinValues() {
         {L"EnableHighlightTextColor", s.enableHighlightTextColor},
         {L"Height", s.height},
     };
+}
+
+CMenuItemComponent::CMenuItemComponent() { m_rcComponent.bottom = m_rcComponent.top + kDefaultHeight; }
+
+long CMenuItemComponent::GetIsMenuItem(VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    V_VT(out) = VT_BOOL;
+    V_BOOL(out) = VARIANT_TRUE;
+    return S_OK;
+}
+
+long CMenuItemComponent::GetOffset(long value, VARIANT* out) {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    V_VT(out) = VT_I4;
+    V_I4(out) = value;
+    return S_OK;
+}
+
+long CMenuItemComponent::SetOffset(long& value, VARIANT in) {
+    VARIANT converted;
+    ::VariantInit(&converted);
+    const HRESULT hr = ::VariantChangeType(&converted, &in, 0, VT_I4);
+    if (FAILED(hr)) return hr;
+    value = V_I4(&converted);
+    return S_OK;
 }

@@ -2,6 +2,9 @@
 // Registered as "coolmenuitem"; a windowless component.
 #pragma once
 
+#include <windows.h>
+#include <oleauto.h>
+
 #include "core/component_class.h"
 #include "vuruzo/component.h"
 
@@ -21,4 +24,32 @@ public:
         int height = 0;
     };
     DECLARE_UI_COMPONENT_CLASS_SKIN(CMenuItemComponent);
+
+    // An offset that was never given.
+    static constexpr long kNotSet = static_cast<long>(0x80000000u);
+    static constexpr int kDefaultHeight = 16;
+
+    CMenuItemComponent();
+
+    // "IsMenuItem": always TRUE (read only).
+    long GetIsMenuItem(VARIANT* out);
+    long GetTextLeft(VARIANT* out) { return GetOffset(textLeft_, out); }
+    long SetTextLeft(VARIANT value) { return SetOffset(textLeft_, value); }
+    long GetRenderLeft(VARIANT* out) { return GetOffset(renderLeft_, out); }
+    long SetRenderLeft(VARIANT value) { return SetOffset(renderLeft_, value); }
+    long GetImageLeft(VARIANT* out) { return GetOffset(imageLeft_, out); }
+    long SetImageLeft(VARIANT value) { return SetOffset(imageLeft_, value); }
+
+    // The stored offsets (kNotSet while not given).
+    long ImageLeft() const noexcept { return imageLeft_; }
+    long TextLeft() const noexcept { return textLeft_; }
+    long RenderLeft() const noexcept { return renderLeft_; }
+
+private:
+    static long GetOffset(long value, VARIANT* out);
+    static long SetOffset(long& value, VARIANT in);
+
+    long imageLeft_ = kNotSet;
+    long textLeft_ = kNotSet;
+    long renderLeft_ = kNotSet;
 };

@@ -1,1 +1,12 @@
-# The popup menu.
+# The popup menu "coolmenu": properties, skin values, creation, commands,
+# items and overflow, notifications and the chosen command. The menus take the
+# focus and the foreground, so the tests hold the desktop.
+add_wine_test(menus_menu_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/menu_component_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_items_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_commands_test.cpp
+  LIBS duredudi_objs
+  PROPERTIES RESOURCE_LOCK desktop)
+# The default theme is applied by the skin tests.
+add_dependencies(menus_menu_tests default_theme)

@@ -185,3 +185,36 @@ long MapCommandId(const wchar_t* stringId) {
 }
 
 }  // namespace core
+
+LRESULT SendUIMessageBag(IUIComponent* target, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!target) return 0;
+    const IXParamPtr bag = CreateXParamPtr();
+    if (!bag) return 0;
+    XParamSetuiMsg(bag, msg);
+    XParamSetwParam(bag, wParam);
+    XParamSetlParam(bag, lParam);
+    target->UISendMessage(msg, bag.get());
+    return static_cast<LRESULT>(XParamGetlResult(bag));
+}
+
+void ApplyCreationBag(CUIComponent& component, IXParam* bag, const CreationEntryFilter& keep) {
+    IXParamIterator* rawIt = nullptr;
+    if (!bag || FAILED(bag->GetIterator(&rawIt)) || !rawIt) _com_issue_error(E_POINTER);
+    const UIObjectPtr<IXParamIterator> it(rawIt, false);
+    BOOL end = FALSE;
+    while (SUCCEEDED(it->Next(&end)) && !end) {
+        BSTR rawName = nullptr;
+        if (FAILED(it->GetName(&rawName)) || !rawName) continue;
+        const _bstr_t name(rawName, false);
+        _variant_t value;
+        if (FAILED(it->GetValue(&value.GetVARIANT()))) continue;
+        if (std::wcscmp(name, L"ParentComponent") == 0) continue;
+        if (std::wcscmp(name, L"EventPointPtr") == 0) {
+            void* sink = nullptr;
+            if (SUCCEEDED(bag->GetPointer(name, &sink))) component.SetEventSink(static_cast<IUIEventPoint*>(sink));
+            continue;
+        }
+        if (keep && keep(name, value)) continue;
+        component.SetProperty(name, value);
+    }
+}

@@ -7,7 +7,12 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <comutil.h>
+
+#include <functional>
+
 #include "core/xparam_access.h"
+#include "vuruzo/component.h"
 #include "vuruzo/image.h"
 #include "vuruzo/ui_component.h"
 #include "vuruzo/ui_core.h"
@@ -82,6 +87,22 @@ private:
     CResImageObject* m_image = nullptr;
     long m_reserved = 0;
 };
+
+// Sends msg to target as a framework message: a bag with "uiMsg"
+// (VT_UINT), "wParam" and "lParam" (pointer-sized) through UISendMessage;
+// answers the bag's "lResult" afterwards (0 when absent). 0, and nothing
+// sent, for a null target or when no bag can be made. The caller keeps
+// target alive across the call (its handler may destroy the sender).
+LRESULT SendUIMessageBag(IUIComponent* target, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Applies a creation bag to a component, in the bag's order:
+// "ParentComponent" is skipped, "EventPointPtr" becomes the component's
+// event sink, and every other entry is set as a property by its name (unknown
+// names and refused values are ignored) unless keep(name, value) answers
+// true, which takes the entry over. Entries that can't be read are skipped.
+// Throws _com_error(E_POINTER) when the bag gives no iterator.
+using CreationEntryFilter = std::function<bool(const _bstr_t& name, const _variant_t& value)>;
+void ApplyCreationBag(CUIComponent& component, IXParam* bag, const CreationEntryFilter& keep = {});
 
 // The UI core's services as the components use them.
 namespace core {

@@ -250,16 +250,7 @@ HRESULT CMenuComponent::InternalCreate(IXParam* rawBag) {
         IUIComponent* parent = XParamGetParentComponent(bag);
         const HWND parentWindow = WindowOf(parent);
 
-        IXParamIterator* rawIt = nullptr;
-        if (FAILED(bag->GetIterator(&rawIt)) || !rawIt) _com_issue_error(E_POINTER);
-        const UIObjectPtr<IXParamIterator> it(rawIt, false);
-        BOOL end = FALSE;
-        while (SUCCEEDED(it->Next(&end)) && !end) {
-            const _bstr_t name = XParamIterGetName(it.get());
-            if (!name.length() || std::wcscmp(name, L"ParentComponent") == 0) continue;
-            _variant_t value = XParamIterGetValue(it.get());
-            SetProperty(name, value);  // unknown names and refused values are ignored
-        }
+        ApplyCreationBag(*this, bag.get());
 
         // A popup never is a child window; it starts disabled until the
         // menu stack holds it.
@@ -324,81 +315,9 @@ HRESULT CMenuComponent::UIDrawClient(HDC, RECT*) { return S_OK; }
 // ---------------------------------------------------------------------------
 // Properties
 
-long CMenuComponent::GetBoolValue(bool value, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_BOOL;
-    V_BOOL(out) = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-long CMenuComponent::SetBoolValue(bool& value, VARIANT in) {
-    VARIANT converted;
-    ::VariantInit(&converted);
-    const HRESULT hr = ::VariantChangeType(&converted, &in, 0, VT_BOOL);
-    if (FAILED(hr)) return hr;
-    value = V_BOOL(&converted) != VARIANT_FALSE;
-    return S_OK;
-}
-
-long CMenuComponent::GetIntValue(int value, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_I4;
-    V_I4(out) = value;
-    return S_OK;
-}
-
-long CMenuComponent::GetIntVariant(int value, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_INT;
-    V_INT(out) = value;
-    return S_OK;
-}
-
-long CMenuComponent::SetIntValue(int& value, VARIANT in) {
-    VARIANT converted;
-    ::VariantInit(&converted);
-    const HRESULT hr = ::VariantChangeType(&converted, &in, 0, VT_I4);
-    if (FAILED(hr)) return hr;
-    value = V_I4(&converted);
-    return S_OK;
-}
-
-long CMenuComponent::GetLongValue(long value, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_I4;
-    V_I4(out) = value;
-    return S_OK;
-}
-
-long CMenuComponent::SetLongValue(long& value, VARIANT in) {
-    int v = 0;
-    const long hr = SetIntValue(v, in);
-    if (SUCCEEDED(hr)) value = v;
-    return hr;
-}
-
-long CMenuComponent::GetStringValue(const std::wstring& value, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    BSTR copy = ::SysAllocStringLen(value.c_str(), static_cast<UINT>(value.size()));
-    if (!copy) return E_OUTOFMEMORY;
-    V_VT(out) = VT_BSTR;
-    V_BSTR(out) = copy;
-    return S_OK;
-}
-
-long CMenuComponent::SetStringValue(std::wstring& value, VARIANT in) {
-    VARIANT converted;
-    ::VariantInit(&converted);
-    const HRESULT hr = ::VariantChangeType(&converted, &in, 0, VT_BSTR);
-    if (FAILED(hr)) return hr;
-    value.assign(V_BSTR(&converted) ? V_BSTR(&converted) : L"", V_BSTR(&converted) ? ::SysStringLen(V_BSTR(&converted)) : 0);
-    ::VariantClear(&converted);
-    return S_OK;
-}
-
 long CMenuComponent::GetBackgroundFile(VARIANT* out) {
     if (!out) return STG_E_INVALIDPARAMETER;
-    return GetStringValue(OrEmpty(background_.GetImageFile()), out);
+    return core::PropGetString(OrEmpty(background_.GetImageFile()), out);
 }
 
 // Only a string names a file; any other value clears the image.
@@ -409,7 +328,7 @@ long CMenuComponent::SetBackgroundFile(VARIANT value) {
 }
 
 long CMenuComponent::SetBackgroundNineCell(VARIANT value) {
-    const long hr = SetStringValue(backgroundNineCell_, value);
+    const long hr = core::PropSetString(backgroundNineCell_, value);
     if (FAILED(hr)) return hr;
     background_.Parse9CellParams(backgroundNineCell_.c_str());
     return S_OK;
@@ -726,13 +645,7 @@ long CMenuComponent::DeliverToOwnerOrParent(IUIComponent* sender, UINT msg, HWND
     IUIComponent* rawParent = nullptr;
     if (FAILED(GetParentComponent(&rawParent)) || !rawParent) return 0;
     const UIObjectPtr<IUIComponent> parent(rawParent, false);  // held across the call
-    const IXParamPtr bag = CreateXParamPtr();
-    if (!bag) return 0;
-    XParamSetuiMsg(bag, msg);
-    XParamSetwParam(bag, wParam);
-    XParamSetlParam(bag, lParam);
-    parent->UISendMessage(msg, bag.get());
-    return XParamGetlResult(bag);
+    return SendUIMessageBag(parent.get(), msg, wParam, lParam);
 }
 
 long CMenuComponent::OnChosenCommand(IUIComponent* sender, HWND hwnd, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 
 #include "atl/atlwin.h"
 #include "core/component_class.h"
+#include "core/property_values.h"
 #include "core/wtl_window_component_impl.h"
 #include "core/xparam_access.h"
 #include "menus/menu_component_iface.h"
@@ -113,44 +114,44 @@ public:
     HRESULT STDMETHODCALLTYPE HitTestScreenPoint(POINT point, VARIANT_BOOL* inside) override;
 
     // --- properties -------------------------------------------------------------
-    long GetAutoSize(VARIANT* out) { return GetBoolValue(autoSize_, out); }
-    long SetAutoSize(VARIANT value) { return SetBoolValue(autoSize_, value); }
-    long GetVertical(VARIANT* out) { return GetBoolValue(vertical_, out); }
-    long SetVertical(VARIANT value) { return SetBoolValue(vertical_, value); }
-    long GetMarginLeft(VARIANT* out) { return GetIntValue(marginLeft_, out); }
-    long SetMarginLeft(VARIANT value) { return SetIntValue(marginLeft_, value); }
-    long GetMarginTop(VARIANT* out) { return GetIntValue(marginTop_, out); }
-    long SetMarginTop(VARIANT value) { return SetIntValue(marginTop_, value); }
-    long GetMarginRight(VARIANT* out) { return GetIntValue(marginRight_, out); }
-    long SetMarginRight(VARIANT value) { return SetIntValue(marginRight_, value); }
-    long GetMarginBottom(VARIANT* out) { return GetIntValue(marginBottom_, out); }
-    long SetMarginBottom(VARIANT value) { return SetIntValue(marginBottom_, value); }
-    long GetTextLeft(VARIANT* out) { return GetIntValue(textLeft_, out); }
-    long SetTextLeft(VARIANT value) { return SetIntValue(textLeft_, value); }
-    long GetRenderLeft(VARIANT* out) { return GetIntValue(renderLeft_, out); }
-    long SetRenderLeft(VARIANT value) { return SetIntValue(renderLeft_, value); }
-    long GetImageLeft(VARIANT* out) { return GetIntValue(imageLeft_, out); }
-    long SetImageLeft(VARIANT value) { return SetIntValue(imageLeft_, value); }
-    long GetMaxItemCount(VARIANT* out) { return GetIntValue(maxItemCount_, out); }
-    long SetMaxItemCount(VARIANT value) { return SetIntValue(maxItemCount_, value); }
-    long GetEvenMoreText(VARIANT* out) { return GetStringValue(evenMoreText_, out); }
-    long SetEvenMoreText(VARIANT value) { return SetStringValue(evenMoreText_, value); }
-    long GetHasSimpleScrollMenu(VARIANT* out) { return GetBoolValue(hasSimpleScrollMenu_, out); }
-    long SetHasSimpleScrollMenu(VARIANT value) { return SetBoolValue(hasSimpleScrollMenu_, value); }
-    long GetFileName(VARIANT* out) { return GetStringValue(fileName_, out); }
-    long SetFileName(VARIANT value) { return SetStringValue(fileName_, value); }
-    long GetLeftOrRight(VARIANT* out) { return GetLongValue(leftOrRight_, out); }
-    long SetLeftOrRight(VARIANT value) { return SetLongValue(leftOrRight_, value); }
-    long GetUpOrDown(VARIANT* out) { return GetLongValue(upOrDown_, out); }
-    long SetUpOrDown(VARIANT value) { return SetLongValue(upOrDown_, value); }
+    long GetAutoSize(VARIANT* out) { return core::PropGetBool(autoSize_, out); }
+    long SetAutoSize(VARIANT value) { return core::PropSetBool(autoSize_, value); }
+    long GetVertical(VARIANT* out) { return core::PropGetBool(vertical_, out); }
+    long SetVertical(VARIANT value) { return core::PropSetBool(vertical_, value); }
+    long GetMarginLeft(VARIANT* out) { return core::PropGetI4(marginLeft_, out); }
+    long SetMarginLeft(VARIANT value) { return core::PropSetI4(marginLeft_, value); }
+    long GetMarginTop(VARIANT* out) { return core::PropGetI4(marginTop_, out); }
+    long SetMarginTop(VARIANT value) { return core::PropSetI4(marginTop_, value); }
+    long GetMarginRight(VARIANT* out) { return core::PropGetI4(marginRight_, out); }
+    long SetMarginRight(VARIANT value) { return core::PropSetI4(marginRight_, value); }
+    long GetMarginBottom(VARIANT* out) { return core::PropGetI4(marginBottom_, out); }
+    long SetMarginBottom(VARIANT value) { return core::PropSetI4(marginBottom_, value); }
+    long GetTextLeft(VARIANT* out) { return core::PropGetI4(textLeft_, out); }
+    long SetTextLeft(VARIANT value) { return core::PropSetI4(textLeft_, value); }
+    long GetRenderLeft(VARIANT* out) { return core::PropGetI4(renderLeft_, out); }
+    long SetRenderLeft(VARIANT value) { return core::PropSetI4(renderLeft_, value); }
+    long GetImageLeft(VARIANT* out) { return core::PropGetI4(imageLeft_, out); }
+    long SetImageLeft(VARIANT value) { return core::PropSetI4(imageLeft_, value); }
+    long GetMaxItemCount(VARIANT* out) { return core::PropGetI4(maxItemCount_, out); }
+    long SetMaxItemCount(VARIANT value) { return core::PropSetI4(maxItemCount_, value); }
+    long GetEvenMoreText(VARIANT* out) { return core::PropGetString(evenMoreText_, out); }
+    long SetEvenMoreText(VARIANT value) { return core::PropSetString(evenMoreText_, value); }
+    long GetHasSimpleScrollMenu(VARIANT* out) { return core::PropGetBool(hasSimpleScrollMenu_, out); }
+    long SetHasSimpleScrollMenu(VARIANT value) { return core::PropSetBool(hasSimpleScrollMenu_, value); }
+    long GetFileName(VARIANT* out) { return core::PropGetString(fileName_, out); }
+    long SetFileName(VARIANT value) { return core::PropSetString(fileName_, value); }
+    long GetLeftOrRight(VARIANT* out) { return core::PropGetI4(leftOrRight_, out); }
+    long SetLeftOrRight(VARIANT value) { return core::PropSetI4(leftOrRight_, value); }
+    long GetUpOrDown(VARIANT* out) { return core::PropGetI4(upOrDown_, out); }
+    long SetUpOrDown(VARIANT value) { return core::PropSetI4(upOrDown_, value); }
     long GetBackgroundFile(VARIANT* out);
     long SetBackgroundFile(VARIANT value);
-    long GetBackgroundFrames(VARIANT* out) { return GetIntVariant(background_.m_nFrameCount, out); }
-    long SetBackgroundFrames(VARIANT value) { return SetIntValue(background_.m_nFrameCount, value); }
-    long GetBackgroundStretch(VARIANT* out) { return GetIntVariant(background_.m_nStretchCenter, out); }
-    long SetBackgroundStretch(VARIANT value) { return SetIntValue(background_.m_nStretchCenter, value); }
-    long GetBackgroundDrawCenter(VARIANT* out) { return GetIntVariant(background_.m_bDrawCenter, out); }
-    long SetBackgroundDrawCenter(VARIANT value) { return SetIntValue(background_.m_bDrawCenter, value); }
+    long GetBackgroundFrames(VARIANT* out) { return core::PropGetInt(background_.m_nFrameCount, out); }
+    long SetBackgroundFrames(VARIANT value) { return core::PropSetI4(background_.m_nFrameCount, value); }
+    long GetBackgroundStretch(VARIANT* out) { return core::PropGetInt(background_.m_nStretchCenter, out); }
+    long SetBackgroundStretch(VARIANT value) { return core::PropSetI4(background_.m_nStretchCenter, value); }
+    long GetBackgroundDrawCenter(VARIANT* out) { return core::PropGetInt(background_.m_bDrawCenter, out); }
+    long SetBackgroundDrawCenter(VARIANT value) { return core::PropSetI4(background_.m_bDrawCenter, value); }
     long SetBackgroundNineCell(VARIANT value);
 
     // --- state for the menu's later parts and for tests --------------------------
@@ -197,16 +198,6 @@ private:
     private:
         CMenuComponent& menu_;
     };
-
-    static long GetBoolValue(bool value, VARIANT* out);
-    static long SetBoolValue(bool& value, VARIANT in);
-    static long GetIntValue(int value, VARIANT* out);
-    static long GetIntVariant(int value, VARIANT* out);  // VT_INT
-    static long SetIntValue(int& value, VARIANT in);
-    static long GetLongValue(long value, VARIANT* out);
-    static long SetLongValue(long& value, VARIANT in);
-    static long GetStringValue(const std::wstring& value, VARIANT* out);
-    static long SetStringValue(std::wstring& value, VARIANT in);
 
     IUIComponent* Self() noexcept { return static_cast<IUIComponent*>(static_cast<CUIComponent*>(this)); }
     bool HasWindow() const noexcept { return m_hWnd && ::IsWindow(m_hWnd); }

@@ -32,26 +32,3 @@ std::vector<core::ClassSkinValue> CMenuItemComponent::ClassSkinValues() {
 }
 
 CMenuItemComponent::CMenuItemComponent() { m_rcComponent.bottom = m_rcComponent.top + kDefaultHeight; }
-
-long CMenuItemComponent::GetIsMenuItem(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_BOOL;
-    V_BOOL(out) = VARIANT_TRUE;
-    return S_OK;
-}
-
-long CMenuItemComponent::GetOffset(long value, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_I4;
-    V_I4(out) = value;
-    return S_OK;
-}
-
-long CMenuItemComponent::SetOffset(long& value, VARIANT in) {
-    VARIANT converted;
-    ::VariantInit(&converted);
-    const HRESULT hr = ::VariantChangeType(&converted, &in, 0, VT_I4);
-    if (FAILED(hr)) return hr;
-    value = V_I4(&converted);
-    return S_OK;
-}

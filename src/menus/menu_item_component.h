@@ -6,6 +6,7 @@
 #include <oleauto.h>
 
 #include "core/component_class.h"
+#include "core/property_values.h"
 #include "vuruzo/component.h"
 
 class CMenuItemComponent : public CNoneWindowComponentBase {
@@ -32,13 +33,13 @@ public:
     CMenuItemComponent();
 
     // "IsMenuItem": always TRUE (read only).
-    long GetIsMenuItem(VARIANT* out);
-    long GetTextLeft(VARIANT* out) { return GetOffset(textLeft_, out); }
-    long SetTextLeft(VARIANT value) { return SetOffset(textLeft_, value); }
-    long GetRenderLeft(VARIANT* out) { return GetOffset(renderLeft_, out); }
-    long SetRenderLeft(VARIANT value) { return SetOffset(renderLeft_, value); }
-    long GetImageLeft(VARIANT* out) { return GetOffset(imageLeft_, out); }
-    long SetImageLeft(VARIANT value) { return SetOffset(imageLeft_, value); }
+    long GetIsMenuItem(VARIANT* out) { return core::PropGetBool(true, out); }
+    long GetTextLeft(VARIANT* out) { return core::PropGetI4(textLeft_, out); }
+    long SetTextLeft(VARIANT value) { return core::PropSetI4(textLeft_, value); }
+    long GetRenderLeft(VARIANT* out) { return core::PropGetI4(renderLeft_, out); }
+    long SetRenderLeft(VARIANT value) { return core::PropSetI4(renderLeft_, value); }
+    long GetImageLeft(VARIANT* out) { return core::PropGetI4(imageLeft_, out); }
+    long SetImageLeft(VARIANT value) { return core::PropSetI4(imageLeft_, value); }
 
     // The stored offsets (kNotSet while not given).
     long ImageLeft() const noexcept { return imageLeft_; }
@@ -46,8 +47,6 @@ public:
     long RenderLeft() const noexcept { return renderLeft_; }
 
 private:
-    static long GetOffset(long value, VARIANT* out);
-    static long SetOffset(long& value, VARIANT in);
 
     long imageLeft_ = kNotSet;
     long textLeft_ = kNotSet;

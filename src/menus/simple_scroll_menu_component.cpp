@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cwchar>
 
 #include "core/creation_timing.h"
 #include "core/property_map_builder.h"
@@ -131,25 +130,7 @@ HRESULT CSimpleScrollMenuComponent::CreateFromBag(IXParam* bag) {
     IUIComponent* parent = XParamGetParentComponent(params);
     const HWND parentWindow = parent ? CUICallHelper(parent).get_Hwnd() : nullptr;
 
-    IXParamIterator* it = nullptr;
-    const HRESULT iterated = bag->GetIterator(&it);
-    if (FAILED(iterated) || !it) return FAILED(iterated) ? iterated : E_FAIL;
-    UIObjectPtr<IXParamIterator> iterator(it, false);
-    BOOL end = FALSE;
-    while (SUCCEEDED(it->Next(&end)) && !end) {
-        BSTR rawName = nullptr;
-        if (FAILED(it->GetName(&rawName)) || !rawName) continue;
-        const _bstr_t name(rawName, false);
-        _variant_t value;
-        if (FAILED(it->GetValue(&value.GetVARIANT()))) continue;
-        if (std::wcscmp(name, L"ParentComponent") == 0) continue;
-        if (std::wcscmp(name, L"EventPointPtr") == 0) {
-            void* sink = nullptr;
-            if (SUCCEEDED(bag->GetPointer(name, &sink))) SetEventSink(static_cast<IUIEventPoint*>(sink));
-            continue;
-        }
-        SetProperty(name, value);  // unknown names and refused values are ignored
-    }
+    ApplyCreationBag(*this, bag);
 
     // Created hidden: the owner places and shows the list. Without a parent
     // window it is a popup of its own.
@@ -199,70 +180,7 @@ HRESULT CSimpleScrollMenuComponent::OnResetSkin() {
 // ---------------------------------------------------------------------------
 // Properties
 
-long CSimpleScrollMenuComponent::GetIsMenuItem(VARIANT* out) { return GetBool(true, out); }
-
-long CSimpleScrollMenuComponent::GetBool(bool flag, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_BOOL;
-    V_BOOL(out) = flag ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-// The setters answer a value that does not convert with the conversion's
-// error (they run on the framework's side of the module boundary, where
-// nothing may be thrown).
-long CSimpleScrollMenuComponent::SetBool(bool& flag, VARIANT value) {
-    _variant_t v;
-    const HRESULT hr = ::VariantChangeType(&v.GetVARIANT(), &value, 0, VT_BOOL);
-    if (FAILED(hr)) return hr;
-    flag = V_BOOL(&v) != VARIANT_FALSE;
-    return S_OK;
-}
-
-long CSimpleScrollMenuComponent::GetLong(long stored, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_I4;
-    V_I4(out) = stored;
-    return S_OK;
-}
-
-long CSimpleScrollMenuComponent::SetLong(long& stored, VARIANT value) {
-    _variant_t v;
-    const HRESULT hr = ::VariantChangeType(&v.GetVARIANT(), &value, 0, VT_I4);
-    if (FAILED(hr)) return hr;
-    stored = V_I4(&v);
-    return S_OK;
-}
-
-long CSimpleScrollMenuComponent::GetInt(int stored, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_INT;
-    V_INT(out) = stored;
-    return S_OK;
-}
-
-long CSimpleScrollMenuComponent::SetInt(int& stored, VARIANT value) {
-    _variant_t v;
-    const HRESULT hr = ::VariantChangeType(&v.GetVARIANT(), &value, 0, VT_INT);
-    if (FAILED(hr)) return hr;
-    stored = V_INT(&v);
-    return S_OK;
-}
-
-long CSimpleScrollMenuComponent::GetEvenMoreText(VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_BSTR;
-    V_BSTR(out) = ::SysAllocString(evenMoreText_.c_str());
-    return V_BSTR(out) ? S_OK : E_OUTOFMEMORY;
-}
-
-long CSimpleScrollMenuComponent::SetEvenMoreText(VARIANT value) {
-    _variant_t v;
-    const HRESULT hr = ::VariantChangeType(&v.GetVARIANT(), &value, 0, VT_BSTR);
-    if (FAILED(hr)) return hr;
-    evenMoreText_ = V_BSTR(&v) ? V_BSTR(&v) : L"";
-    return S_OK;
-}
+long CSimpleScrollMenuComponent::GetIsMenuItem(VARIANT* out) { return core::PropGetBool(true, out); }
 
 // ---------------------------------------------------------------------------
 // Rows
@@ -499,14 +417,7 @@ LRESULT CSimpleScrollMenuComponent::ForwardToParent(UINT msg, WPARAM wParam, LPA
     // itself) while it handles the message: both stay alive until it is done.
     const UIObjectPtr<IUIComponent> self(this);
     const UIObjectPtr<IUIComponent> parent = ParentComponent();
-    if (!parent) return 0;
-    const IXParamPtr bag = CreateXParamPtr();
-    if (!bag) return 0;
-    XParamSetuiMsg(bag, msg);
-    XParamSetwParam(bag, wParam);
-    XParamSetlParam(bag, lParam);
-    parent->UISendMessage(msg, bag.get());
-    return static_cast<LRESULT>(XParamGetlResult(bag));
+    return SendUIMessageBag(parent.get(), msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------

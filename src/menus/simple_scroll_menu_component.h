@@ -18,6 +18,7 @@
 
 #include "atl/atlwin.h"
 #include "core/component_class.h"
+#include "core/property_values.h"
 #include "core/xparam_access.h"
 #include "core/wtl_window_component_impl.h"
 #include "menus/scroll_menu_item_list.h"
@@ -108,28 +109,28 @@ public:
 
     // --- properties -----------------------------------------------------------
     long GetIsMenuItem(VARIANT* out);
-    long GetAutoSize(VARIANT* out) { return GetBool(autoSize_, out); }
-    long SetAutoSize(VARIANT value) { return SetBool(autoSize_, value); }
-    long GetVertical(VARIANT* out) { return GetBool(vertical_, out); }
-    long SetVertical(VARIANT value) { return SetBool(vertical_, value); }
-    long GetTextLeft(VARIANT* out) { return GetLong(textLeft_, out); }
-    long SetTextLeft(VARIANT value) { return SetLong(textLeft_, value); }
-    long GetRenderLeft(VARIANT* out) { return GetLong(renderLeft_, out); }
-    long SetRenderLeft(VARIANT value) { return SetLong(renderLeft_, value); }
-    long GetImageLeft(VARIANT* out) { return GetLong(imageLeft_, out); }
-    long SetImageLeft(VARIANT value) { return SetLong(imageLeft_, value); }
-    long GetMaxItemCount(VARIANT* out) { return GetLong(maxItemCount_, out); }
-    long SetMaxItemCount(VARIANT value) { return SetLong(maxItemCount_, value); }
-    long GetEvenMoreText(VARIANT* out);
-    long SetEvenMoreText(VARIANT value);
-    long GetCheckItem(VARIANT* out) { return GetInt(currentRow_, out); }
-    long SetCheckItem(VARIANT value) { return SetInt(currentRow_, value); }
-    long GetHotItem(VARIANT* out) { return GetInt(hotRow_, out); }
-    long SetHotItem(VARIANT value) { return SetInt(hotRow_, value); }
-    long GetItemCount(VARIANT* out) { return GetInt(itemCount_, out); }
-    long SetItemCount(VARIANT value) { return SetInt(itemCount_, value); }
-    long GetMaxHeight(VARIANT* out) { return GetLong(maxHeight_, out); }
-    long SetMaxHeight(VARIANT value) { return SetLong(maxHeight_, value); }
+    long GetAutoSize(VARIANT* out) { return core::PropGetBool(autoSize_, out); }
+    long SetAutoSize(VARIANT value) { return core::PropSetBool(autoSize_, value); }
+    long GetVertical(VARIANT* out) { return core::PropGetBool(vertical_, out); }
+    long SetVertical(VARIANT value) { return core::PropSetBool(vertical_, value); }
+    long GetTextLeft(VARIANT* out) { return core::PropGetI4(textLeft_, out); }
+    long SetTextLeft(VARIANT value) { return core::PropSetI4(textLeft_, value); }
+    long GetRenderLeft(VARIANT* out) { return core::PropGetI4(renderLeft_, out); }
+    long SetRenderLeft(VARIANT value) { return core::PropSetI4(renderLeft_, value); }
+    long GetImageLeft(VARIANT* out) { return core::PropGetI4(imageLeft_, out); }
+    long SetImageLeft(VARIANT value) { return core::PropSetI4(imageLeft_, value); }
+    long GetMaxItemCount(VARIANT* out) { return core::PropGetI4(maxItemCount_, out); }
+    long SetMaxItemCount(VARIANT value) { return core::PropSetI4(maxItemCount_, value); }
+    long GetEvenMoreText(VARIANT* out) { return core::PropGetString(evenMoreText_, out); }
+    long SetEvenMoreText(VARIANT value) { return core::PropSetString(evenMoreText_, value); }
+    long GetCheckItem(VARIANT* out) { return core::PropGetInt(currentRow_, out); }
+    long SetCheckItem(VARIANT value) { return core::PropSetInt(currentRow_, value); }
+    long GetHotItem(VARIANT* out) { return core::PropGetInt(hotRow_, out); }
+    long SetHotItem(VARIANT value) { return core::PropSetInt(hotRow_, value); }
+    long GetItemCount(VARIANT* out) { return core::PropGetInt(itemCount_, out); }
+    long SetItemCount(VARIANT value) { return core::PropSetInt(itemCount_, value); }
+    long GetMaxHeight(VARIANT* out) { return core::PropGetI4(maxHeight_, out); }
+    long SetMaxHeight(VARIANT value) { return core::PropSetI4(maxHeight_, value); }
 
     // --- state, read by the owners and tests ----------------------------------
     const CScrollMenuItemList& Items() const noexcept { return rows_; }
@@ -141,13 +142,6 @@ public:
     static int ItemHeight() noexcept;
 
 private:
-    static long GetBool(bool flag, VARIANT* out);
-    static long SetBool(bool& flag, VARIANT value);
-    static long GetLong(long stored, VARIANT* out);
-    static long SetLong(long& stored, VARIANT value);
-    static long GetInt(int stored, VARIANT* out);
-    static long SetInt(int& stored, VARIANT value);
-
     HRESULT CreateFromBag(IXParam* bag);
     void AfterWindowCreated();
     void OnCreateFinished();

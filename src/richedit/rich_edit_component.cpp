@@ -10,6 +10,7 @@
 #include "core/core_services.h"
 #include "core/creation_timing.h"
 #include "core/property_map_builder.h"
+#include "core/ui_helpers.h"
 #include "platform/entry_guard.h"
 #include "vuruzo/ui_core.h"
 #include "vuruzo/window_component.h"
@@ -181,29 +182,13 @@ HRESULT CRichEditComponent::InternalCreate(IXParam* bag) {
         IUIComponent* parent = static_cast<IUIComponent*>(parentPtr);
         const HWND parentWindow = ParentWindowOf(parent);
 
-        IXParamIterator* it = nullptr;
-        HRESULT hr = bag->GetIterator(&it);
-        if (FAILED(hr) || !it) return FAILED(hr) ? hr : E_FAIL;
+        // The properties that need the window wait for it.
         std::vector<std::pair<_bstr_t, _variant_t>> held;
-        BOOL end = FALSE;
-        while (SUCCEEDED(it->Next(&end)) && !end) {
-            BSTR rawName = nullptr;
-            if (FAILED(it->GetName(&rawName)) || !rawName) continue;
-            _bstr_t name(rawName, false);
-            _variant_t value;
-            if (FAILED(it->GetValue(&value.GetVARIANT()))) continue;
-            if (std::wcscmp(name, L"ParentComponent") == 0) continue;
-            if (std::wcscmp(name, L"EventPointPtr") == 0) {
-                void* sink = nullptr;
-                if (SUCCEEDED(bag->GetPointer(name, &sink))) SetEventSink(static_cast<IUIEventPoint*>(sink));
-                continue;
-            }
-            if (HeldAtCreation(name))
-                held.emplace_back(name, value);
-            else
-                SetProperty(name, value);  // unknown names and refused values are ignored
-        }
-        it->Release();
+        ApplyCreationBag(*this, bag, [&](const _bstr_t& name, const _variant_t& value) {
+            if (!HeldAtCreation(name)) return false;
+            held.emplace_back(name, value);
+            return true;
+        });
 
         DWORD style = m_dwStyle;
         if (parentWindow) style |= WS_CHILD;
@@ -249,22 +234,6 @@ long CRichEditComponent::SetStyleBit(DWORD bit, VARIANT value) {
     } else {
         m_dwStyle = on ? (m_dwStyle | bit) : (m_dwStyle & ~bit);
     }
-    return S_OK;
-}
-
-long CRichEditComponent::GetFlag(bool flag, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    V_VT(out) = VT_BOOL;
-    V_BOOL(out) = flag ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-long CRichEditComponent::SetFlag(bool& flag, VARIANT value) {
-    VARIANT converted;
-    ::VariantInit(&converted);
-    const HRESULT hr = ::VariantChangeType(&converted, &value, 0, VT_BOOL);
-    if (FAILED(hr)) return hr;
-    flag = V_BOOL(&converted) == VARIANT_TRUE;
     return S_OK;
 }
 

@@ -21,6 +21,7 @@
 #include "atl/atlbase.h"
 #include "atl/atlctrls.h"
 #include "core/component_class.h"
+#include "core/property_values.h"
 #include "core/wtl_window_component_impl.h"
 #include "dazuve/RichEditHolder.h"
 #include "vuruzo/colorize.h"
@@ -127,12 +128,12 @@ public:
     long SetWantReturn(VARIANT value) { return SetStyleBit(ES_WANTRETURN, value); }
     long GetNoHidesel(VARIANT* out) { return GetStyleBit(ES_NOHIDESEL, out); }
     long SetNoHidesel(VARIANT value) { return SetStyleBit(ES_NOHIDESEL, value); }
-    long GetEnableVUZ(VARIANT* out) { return GetFlag(vuzEnabled_, out); }
-    long SetEnableVUZ(VARIANT value) { return SetFlag(vuzEnabled_, value); }
-    long GetCanPasteImage(VARIANT* out) { return GetFlag(canPasteImage_, out); }
-    long SetCanPasteImage(VARIANT value) { return SetFlag(canPasteImage_, value); }
-    long GetUseQuickReplySearch(VARIANT* out) { return GetFlag(useQuickReplySearch_, out); }
-    long SetUseQuickReplySearch(VARIANT value) { return SetFlag(useQuickReplySearch_, value); }
+    long GetEnableVUZ(VARIANT* out) { return core::PropGetBool(vuzEnabled_, out); }
+    long SetEnableVUZ(VARIANT value) { return core::PropSetBool(vuzEnabled_, value); }
+    long GetCanPasteImage(VARIANT* out) { return core::PropGetBool(canPasteImage_, out); }
+    long SetCanPasteImage(VARIANT value) { return core::PropSetBool(canPasteImage_, value); }
+    long GetUseQuickReplySearch(VARIANT* out) { return core::PropGetBool(useQuickReplySearch_, out); }
+    long SetUseQuickReplySearch(VARIANT value) { return core::PropSetBool(useQuickReplySearch_, value); }
     long GetRichEditHolder(VARIANT* out);
     long SetRichEditHolder(VARIANT value);
 
@@ -170,8 +171,6 @@ private:
     }
     long GetStyleBit(DWORD bit, VARIANT* out);
     long SetStyleBit(DWORD bit, VARIANT value);
-    static long GetFlag(bool flag, VARIANT* out);
-    static long SetFlag(bool& flag, VARIANT value);
     void ApplyDefaultTextColor();
     void AfterWindowCreated();
     void OnCreateFinished();

@@ -1,0 +1,29 @@
+// The value conversions behind the components' property getters and
+// setters. Getters answer STG_E_INVALIDPARAMETER for a null result and fill
+// the VARIANT with the named type. Setters convert the value to their type;
+// a value that does not convert answers the conversion's error and leaves
+// the stored value as it was (setters run on the framework's side of the
+// module boundary, where nothing may be thrown).
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+
+namespace core {
+
+long PropGetBool(bool value, VARIANT* out);                    // VT_BOOL
+long PropGetI4(long value, VARIANT* out);                      // VT_I4
+long PropGetInt(int value, VARIANT* out);                      // VT_INT
+long PropGetUI4(unsigned long value, VARIANT* out);            // VT_UI4
+long PropGetString(const std::wstring& value, VARIANT* out);   // VT_BSTR (E_OUTOFMEMORY)
+
+long PropSetBool(bool& stored, const VARIANT& value);  // any non-zero boolean is true
+long PropSetI4(long& stored, const VARIANT& value);
+long PropSetI4(int& stored, const VARIANT& value);
+long PropSetInt(int& stored, const VARIANT& value);    // through VT_INT
+long PropSetUI4(unsigned long& stored, const VARIANT& value);
+long PropSetString(std::wstring& stored, const VARIANT& value);
+
+}  // namespace core

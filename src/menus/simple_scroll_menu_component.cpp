@@ -170,10 +170,8 @@ void CSimpleScrollMenuComponent::OnCreateFinished() {
 
 HRESULT CSimpleScrollMenuComponent::OnResetSkin() {
     const HRESULT hr = CWindowComponentBase::OnResetSkin();
-    // A skin without a width keeps the current one (a zero width would
-    // make the list vanish).
-    const int width = ClassSkinStatics().width;
-    if (width > 0) CUICallHelper(static_cast<IUIComponent*>(this)).put_Width(width);
+    // Every skin reset gives the list the skin's width.
+    CUICallHelper(static_cast<IUIComponent*>(this)).put_Width(ClassSkinStatics().width);
     return hr;
 }
 

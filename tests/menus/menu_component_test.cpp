@@ -273,71 +273,20 @@ TEST_F(CoolMenuCreation, NullBagIsRefused) {
     EXPECT_EQ(menu.m_hWnd, nullptr);
 }
 
-// A compiled resource naming a parent component, with a style of its own.
-class Resource : public IBinUIResource {
-public:
-    Resource(IUIComponent* parent, DWORD style, DWORD exStyle) : parent_(parent), style_(style), exStyle_(exStyle) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t*, void** out) override {
-        if (out) *out = nullptr;
-        return E_FAIL;
-    }
-    long STDMETHODCALLTYPE AddRef() override { return 2; }
-    long STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetClassName(BSTR* out) override {
-        *out = SysAllocString(L"coolmenu");
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetID(BSTR* out) override {
-        *out = SysAllocString(L"ID_RESOURCE_MENU");
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetParentComponent(IUIComponent** out) override {
-        *out = parent_;
-        if (!parent_) return E_FAIL;
-        parent_->AddRef();
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetRect(RECT* out) override {
-        *out = RECT{50, 60, 150, 100};
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style, DWORD* exStyle) override {
-        *style = style_;
-        *exStyle = exStyle_;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetStyle(DWORD style, DWORD exStyle) override {
-        style_ = style;
-        exStyle_ = exStyle;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCaption(BSTR* out) override {
-        *out = SysAllocString(L"");
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPropertyCount(long* out) override {
-        *out = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPropertyAt(long, long*, VARIANT*, BOOL*) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE GetPropertyNameAt(long, BSTR*) override { return E_FAIL; }
-
-    IUIComponent* parent_;
-    DWORD style_;
-
-private:
-    DWORD exStyle_;
-};
-
 TEST_F(CoolMenuCreation, FromAResourceBecomesADisabledPopupFirstThenJoinsTheStack) {
     RecordingParent* parent = new RecordingParent(host());
-    Resource resource(AsUI(parent), WS_CHILD | WS_VISIBLE | WS_BORDER, 0);
+    testsupport::FakeBinResource resource;
+    resource.className = L"coolmenu";
+    resource.id = L"ID_RESOURCE_MENU";
+    resource.parent = AsUI(parent);
+    resource.rect = {50, 60, 150, 100};
+    resource.style = WS_CHILD | WS_VISIBLE | WS_BORDER;
     CMenuComponent* menu = new CMenuComponent();
     menu->InternalSetClass(L"coolmenu");
     menu->AddRef();
     menus_.push_back(AsUI(menu));
     ASSERT_EQ(menu->InternalCreate(static_cast<IBinUIResource*>(&resource)), S_OK);
-    EXPECT_EQ(resource.style_, static_cast<DWORD>(WS_POPUP | WS_DISABLED | WS_BORDER));
+    EXPECT_EQ(resource.style, static_cast<DWORD>(WS_POPUP | WS_DISABLED | WS_BORDER));
     const HWND hwnd = menu->m_hWnd;
     ASSERT_TRUE(IsWindow(hwnd));
     const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));

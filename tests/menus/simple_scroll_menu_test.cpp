@@ -62,6 +62,27 @@ TEST_F(SimpleScrollMenuTest, CreationMakesAHiddenNonActivatingToolWindowUnderIts
     EXPECT_EQ(menu->InternalCreate(static_cast<IXParam*>(nullptr)), STG_E_INVALIDPARAMETER);
 }
 
+// From a compiled resource the window is enabled and put above the others,
+// as from a bag.
+TEST_F(SimpleScrollMenuTest, CreationFromAResourceEnablesTheWindowAndMakesItTopmost) {
+    testsupport::FakeBinResource resource;
+    resource.className = L"simplescrollmenu";
+    resource.id = L"ID_RESOURCE_LIST";
+    resource.rect = {20, 30, 140, 90};
+    resource.style = WS_POPUP | WS_DISABLED;
+    auto* menu = new C();
+    menu->InternalSetClass(L"simplescrollmenu");
+    menu->AddRef();
+    ASSERT_EQ(menu->InternalCreate(static_cast<IBinUIResource*>(&resource)), S_OK);
+    const HWND hwnd = menu->m_hWnd;
+    ASSERT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(IsWindowEnabled(hwnd));
+    EXPECT_TRUE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    menu->DestroyComponent();
+    EXPECT_FALSE(IsWindow(hwnd));
+    menu->Release();
+}
+
 TEST_F(SimpleScrollMenuTest, PropertiesStartAtTheirDefaultsWithTheirTypes) {
     C* menu = Make();
     ASSERT_TRUE(menu);

@@ -8,6 +8,9 @@
 
 #include <comutil.h>
 
+#include <string>
+#include <vector>
+
 #include "vuruzo/Vuruzo.h"
 
 namespace testsupport {
@@ -71,6 +74,81 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+};
+
+// A compiled resource held on the stack: its fields are what it answers.
+// Properties go by framework ID, or by name when the ID is 0.
+class FakeBinResource : public IBinUIResource {
+public:
+    struct Property {
+        long id;
+        std::wstring name;
+        _variant_t value;
+        BOOL delayed;
+    };
+
+    std::wstring className = L"Panel";
+    std::wstring id;
+    IUIComponent* parent = nullptr;  // borrowed
+    RECT rect{0, 0, 100, 100};
+    DWORD style = WS_POPUP | WS_VISIBLE;
+    DWORD exStyle = 0;
+    std::wstring caption;
+    std::vector<Property> properties;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t*, void** out) override {
+        if (out) *out = nullptr;
+        return E_FAIL;
+    }
+    long STDMETHODCALLTYPE AddRef() override { return 2; }
+    long STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetClassName(BSTR* out) override { return Copy(className, out); }
+    HRESULT STDMETHODCALLTYPE GetID(BSTR* out) override { return Copy(id, out); }
+    HRESULT STDMETHODCALLTYPE GetParentComponent(IUIComponent** out) override {
+        *out = parent;
+        if (!parent) return E_FAIL;
+        parent->AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetRect(RECT* out) override {
+        *out = rect;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetStyle(DWORD* outStyle, DWORD* outExStyle) override {
+        *outStyle = style;
+        *outExStyle = exStyle;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetStyle(DWORD newStyle, DWORD newExStyle) override {
+        style = newStyle;
+        exStyle = newExStyle;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCaption(BSTR* out) override { return Copy(caption, out); }
+    HRESULT STDMETHODCALLTYPE GetPropertyCount(long* out) override {
+        *out = static_cast<long>(properties.size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyAt(long index, long* outId, VARIANT* value, BOOL* delayed) override {
+        if (index < 0 || index >= static_cast<long>(properties.size())) return E_FAIL;
+        const Property& p = properties[static_cast<size_t>(index)];
+        *outId = p.id;
+        *delayed = p.delayed;
+        VariantInit(value);
+        return VariantCopy(value, const_cast<VARIANT*>(static_cast<const VARIANT*>(&p.value)));
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyNameAt(long index, BSTR* out) override {
+        if (index < 0 || index >= static_cast<long>(properties.size())) return E_FAIL;
+        const Property& p = properties[static_cast<size_t>(index)];
+        *out = p.id ? nullptr : SysAllocString(p.name.c_str());
+        return S_OK;
+    }
+
+private:
+    static HRESULT Copy(const std::wstring& text, BSTR* out) {
+        *out = SysAllocStringLen(text.c_str(), static_cast<UINT>(text.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
 };
 
 }  // namespace testsupport

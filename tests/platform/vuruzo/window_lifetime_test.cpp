@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/component_fixtures.h"
 #include "support/test_window.h"
 #include "window_test_components.h"
 
@@ -274,78 +275,15 @@ TEST_F(VuruzoWindow, OnlyFrameworkWindowsAnswerForAComponent) {
     c->Release();
 }
 
-// A minimal compiled resource.
-class Resource : public IBinUIResource {
-public:
-    Resource(IUIComponent* parent, RECT rc) : parent_(parent), rc_(rc) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t*, void** out) override {
-        if (out) *out = nullptr;
-        return E_FAIL;
-    }
-    long STDMETHODCALLTYPE AddRef() override { return 2; }
-    long STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetClassName(BSTR* out) override {
-        *out = SysAllocString(L"TestPanel");
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetID(BSTR* out) override {
-        *out = SysAllocString(L"fromResource");
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetParentComponent(IUIComponent** out) override {
-        *out = parent_;
-        if (parent_) parent_->AddRef();
-        return parent_ ? S_OK : E_FAIL;
-    }
-    HRESULT STDMETHODCALLTYPE GetRect(RECT* out) override {
-        *out = rc_;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style, DWORD* exStyle) override {
-        *style = style_;
-        *exStyle = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetStyle(DWORD style, DWORD) override {
-        style_ = style;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCaption(BSTR* out) override {
-        *out = SysAllocString(L"caption");
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPropertyCount(long* out) override {
-        *out = 2;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPropertyAt(long index, long* id, VARIANT* value, BOOL* delayed) override {
-        VariantInit(value);
-        *delayed = FALSE;
-        if (index == 0) {  // "ToolTip" by ID: delayed by the map
-            *id = 552;
-            V_VT(value) = VT_BSTR;
-            V_BSTR(value) = SysAllocString(L"resource tip");
-        } else {  // by name
-            *id = 0;
-            V_VT(value) = VT_I4;
-            V_I4(value) = 0x123456;
-        }
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPropertyNameAt(long index, BSTR* out) override {
-        *out = index == 1 ? SysAllocString(L"BkColor") : nullptr;
-        return S_OK;
-    }
-
-    DWORD style_ = WS_POPUP | WS_VISIBLE;
-
-private:
-    IUIComponent* parent_;
-    RECT rc_;
-};
-
 TEST_F(VuruzoWindow, CreationFromACompiledResource) {
-    Resource resource(parent, {5, 6, 45, 36});
+    testsupport::FakeBinResource resource;
+    resource.className = L"TestPanel";
+    resource.id = L"fromResource";
+    resource.parent = parent;
+    resource.rect = {5, 6, 45, 36};
+    resource.caption = L"caption";
+    resource.properties = {{552, L"", _variant_t(L"resource tip"), FALSE},  // "ToolTip" by ID: delayed by the map
+                           {0, L"BkColor", _variant_t(0x123456L), FALSE}};
     auto* c = new Panel();
     c->AddRef();
     ASSERT_EQ(c->InternalCreate(&resource), S_OK);

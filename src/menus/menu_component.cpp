@@ -157,7 +157,9 @@ CMenuComponent::CMenuComponent() : stack_(core::MenuStack()), background_(kBackg
     static constexpr int kNineCell[8] = {10, 15, 15, 15, 15, 15, 15, 15};
     for (int i = 0; i < 8; ++i) background_.m_n9Cell[i] = kNineCell[i];
     background_.m_bDrawCenter = 1;
-    m_dwStyle &= ~static_cast<DWORD>(WS_TABSTOP);
+    // The window's traits without WS_TABSTOP (a style of 0 would stand for
+    // the traits only as long as nothing is added to it).
+    m_dwStyle = CMenuWindowImpl::GetWndStyle(0) & ~static_cast<DWORD>(WS_TABSTOP);
     m_dwExStyle = WS_EX_TOOLWINDOW;
 }
 
@@ -521,13 +523,18 @@ HRESULT CMenuComponent::InsertItem(long index, const wchar_t* className, const w
     if (!item) return S_FALSE;
     item->UIShowComponent(TRUE);
     if (FAILED(GetChildComponentCount(&count))) return E_FAIL;
-    const HRESULT hr = MoveChildComponent(count - 1, index);
+    // An index outside the children leaves the new item last, as the kept-
+    // back entries do.
+    HRESULT hr = S_OK;
+    if (index >= 0 && index < count - 1) hr = MoveChildComponent(count - 1, index);
     if (SUCCEEDED(hr)) LayoutItems();
     return hr;
 }
 
 HRESULT CMenuComponent::RemoveItem(const wchar_t* id) {
-    if (!id) return E_FAIL;
+    // No ID (a command without "MenuItemID") names nothing: it must not
+    // take the first item that has no ID.
+    if (!id || !*id) return E_FAIL;
     const HRESULT hr = RemoveChildComponent(id);
     overflow_.RemoveItemByID(id);
     return hr;
@@ -604,6 +611,9 @@ void CMenuComponent::OnWindowDestroyed() {
     UnRegister(m_hWnd);
     if (IUICore* core = GetUICoreInstance()) core->NotifyMenuDestroyed();
     NotifyClosed();
+    // The owner has heard the last of this menu: an owner that holds the
+    // menu must not be held by it in turn once the window is gone.
+    owner_.Release();
     if (IsInModalLoop()) SetContinueFlag(false);
     if (!stack_ || stack_->IsClosing()) return;
     // Only this menu leaves the stack: when it is not the top (its owner
@@ -632,11 +642,10 @@ void CMenuComponent::OnCreateFinished(IUIComponent* sender, WPARAM wParam) {
     if (HasWindow()) ::SetFocus(m_hWnd);
 }
 
-long CMenuComponent::DeliverToOwnerOrParent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam,
-                                            LPARAM lParam) {
+long CMenuComponent::DeliverToOwnerOrParent(UIObjectPtr<IUIEventPoint> owner, IUIComponent* sender, UINT msg,
+                                            HWND hwnd, WPARAM wParam, LPARAM lParam) {
     Hold<CMenuComponent> self(this);
-    if (owner_) {
-        const UIObjectPtr<IUIEventPoint> owner = owner_;  // held across the call
+    if (owner) {  // held across the call
         long result = 0;
         BOOL handled = FALSE;
         owner->DispatchEvent(sender, msg, hwnd, wParam, lParam, &result, &handled);
@@ -650,7 +659,9 @@ long CMenuComponent::DeliverToOwnerOrParent(IUIComponent* sender, UINT msg, HWND
 
 long CMenuComponent::OnChosenCommand(IUIComponent* sender, HWND hwnd, WPARAM wParam, LPARAM lParam) {
     // Every menu of the stack lives until the command was delivered, even
-    // when the stack closes or the owner drops them meanwhile.
+    // when the stack closes or the owner drops them meanwhile; the owner is
+    // taken before the close lets it go.
+    const UIObjectPtr<IUIEventPoint> owner = owner_;
     std::vector<UIObjectPtr<IUIComponent>> alive;
     if (stack_) {
         const int count = stack_->GetCount();
@@ -668,9 +679,9 @@ long CMenuComponent::OnChosenCommand(IUIComponent* sender, HWND hwnd, WPARAM wPa
         std::wstring chosenId;
         if (FAILED(SelectOverflowItem(chosen, chosenId))) return -1;
         chosen.stringId = chosenId.c_str();
-        return DeliverToOwnerOrParent(sender, WM_COMMAND, hwnd, reinterpret_cast<WPARAM>(&chosen), lParam);
+        return DeliverToOwnerOrParent(owner, sender, WM_COMMAND, hwnd, reinterpret_cast<WPARAM>(&chosen), lParam);
     }
-    return DeliverToOwnerOrParent(sender, WM_COMMAND, hwnd, wParam, lParam);
+    return DeliverToOwnerOrParent(owner, sender, WM_COMMAND, hwnd, wParam, lParam);
 }
 
 void CMenuComponent::OnMouseLeave() {
@@ -704,7 +715,7 @@ HRESULT STDMETHODCALLTYPE CMenuComponent::DispatchEvent(IUIComponent* sender, UI
                 *handled = TRUE;
                 return S_OK;
             case WM_NOTIFY:
-                *result = DeliverToOwnerOrParent(sender, msg, hwnd, wParam, lParam);
+                *result = DeliverToOwnerOrParent(owner_, sender, msg, hwnd, wParam, lParam);
                 *handled = TRUE;
                 return S_OK;
             case WM_COMMAND:

@@ -220,7 +220,10 @@ private:
     void OnWindowDestroyed();
     void OnCreateFinished(IUIComponent* sender, WPARAM wParam);
     long OnChosenCommand(IUIComponent* sender, HWND hwnd, WPARAM wParam, LPARAM lParam);
-    long DeliverToOwnerOrParent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam, LPARAM lParam);
+    // To owner (when set) through its DispatchEvent, else to the parent
+    // component as a framework message; the answer, 0 with neither.
+    long DeliverToOwnerOrParent(UIObjectPtr<IUIEventPoint> owner, IUIComponent* sender, UINT msg, HWND hwnd,
+                                WPARAM wParam, LPARAM lParam);
     void CloseMenuStack();
     void OnMouseLeave();
 

@@ -105,6 +105,15 @@ TEST_F(CoolMenuNotify, DestroyingTheWindowTellsTheOwnerOnceAndLeavesTheStack) {
     EXPECT_EQ(after.destroyed, before.destroyed + 1);
     // A destroyed menu lets its owner go.
     EXPECT_EQ(menu->Owner(), nullptr);
+
+    // So does one whose window the stack closed (no DestroyComponent).
+    CMenuComponent* closed2 = NewMenu();
+    ASSERT_NE(closed2, nullptr);
+    closed2->SetEventPoint(&owner);
+    ASSERT_EQ(closed2->Owner(), static_cast<IUIEventPoint*>(&owner));
+    DestroyWindow(closed2->m_hWnd);
+    EXPECT_EQ(owner.Of(UIMSG_MENU_NOTIFY, 2).size(), 2u);
+    EXPECT_EQ(closed2->Owner(), nullptr);
 }
 
 TEST_F(CoolMenuNotify, ClosingAMenuBelowAnotherLeavesTheOneAboveOpenAndOnTheStack) {

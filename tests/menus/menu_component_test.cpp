@@ -244,6 +244,8 @@ TEST_F(CoolMenuCreation, FromABagMakesAnEnabledTopmostToolPopupOnTheStackWithIts
     const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_TABSTOP), 0u);
+    // Children (an embedded scroll menu) are not painted over.
+    EXPECT_EQ(style & (WS_CLIPSIBLINGS | WS_CLIPCHILDREN), static_cast<DWORD>(WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
     EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
     EXPECT_TRUE(exStyle & WS_EX_TOPMOST);

@@ -135,6 +135,20 @@ TEST_F(CoolMenuItems, InsertCountsEveryChildAndPlacesTheNewOneAtItsIndex) {
     EXPECT_EQ(RectOf(Child(AsUI(menu), 2)).top, RectOf(Child(AsUI(menu), 1)).bottom);
     EXPECT_EQ(RectOf(Child(AsUI(menu), 3)).top, RectOf(Child(AsUI(menu), 2)).bottom);
 
+    // An index outside the children leaves the new item last, laid out.
+    for (const long outside : {-1L, 9L}) {
+        SCOPED_TRACE(outside);
+        Bag last;
+        last.Set(L"Item", outside).Set(L"ID", L"ID_LAST").Set(L"Height", 20L);
+        ASSERT_EQ(AsUI(menu)->Execute(408, last.get()), S_OK);
+        const long count = ChildCount(AsUI(menu));
+        EXPECT_EQ(IdOf(Child(AsUI(menu), count - 1)), L"ID_LAST");
+        EXPECT_EQ(RectOf(Child(AsUI(menu), count - 1)).top, RectOf(Child(AsUI(menu), count - 2)).bottom);
+        Bag remove;
+        remove.Set(L"MenuItemID", L"ID_LAST");
+        ASSERT_EQ(AsUI(menu)->Execute(413, remove.get()), S_OK);
+    }
+
     // With a maximum of 4 the style child counts too: the next insert waits.
     Props(AsUI(menu))->SetProperty(L"MaxItemCount", _variant_t(4L));
     Bag waiting;
@@ -183,6 +197,14 @@ TEST_F(CoolMenuItems, RemoveTakesTheChildAndTheOverflowEntryOfThatId) {
     EXPECT_TRUE(FAILED(AsUI(menu)->Execute(413, other.get())));
     EXPECT_TRUE(menu->OverflowItems().IsEmpty());
     EXPECT_EQ(menu->RemoveItem(nullptr), E_FAIL);
+
+    // Without an ID nothing is removed, not even an item that has no ID.
+    ASSERT_EQ(Append(menu, L"", 20, nullptr, /*force=*/true), S_OK);
+    const long before = ChildCount(AsUI(menu));
+    Bag noId;
+    EXPECT_EQ(AsUI(menu)->Execute(413, noId.get()), E_FAIL);
+    EXPECT_EQ(menu->RemoveItem(L""), E_FAIL);
+    EXPECT_EQ(ChildCount(AsUI(menu)), before);
 }
 
 // ---------------------------------------------------------------------------

@@ -74,11 +74,11 @@ private:
         VariantInit(&v);
         V_VT(&v) = VT_UINT;
         V_UINT(&v) = msg;
-        HRESULT hr = bag->SetValue(const_cast<BSTR>(L"uiMsg"), &v);
+        HRESULT hr = bag->SetValue(_bstr_t(L"uiMsg"), &v);
         if (SUCCEEDED(hr))
-            hr = bag->SetPointer(const_cast<BSTR>(L"wParam"), reinterpret_cast<void*>(static_cast<std::uintptr_t>(wParam)));
+            hr = bag->SetPointer(_bstr_t(L"wParam"), reinterpret_cast<void*>(static_cast<std::uintptr_t>(wParam)));
         if (SUCCEEDED(hr))
-            hr = bag->SetPointer(const_cast<BSTR>(L"lParam"), reinterpret_cast<void*>(static_cast<std::intptr_t>(lParam)));
+            hr = bag->SetPointer(_bstr_t(L"lParam"), reinterpret_cast<void*>(static_cast<std::intptr_t>(lParam)));
         if (FAILED(hr)) {
             bag->Release();
             return hr;
@@ -90,7 +90,7 @@ private:
         VARIANT answer;
         VariantInit(&answer);
         hr = S_OK;
-        if (SUCCEEDED(bag->GetValue(const_cast<BSTR>(L"lResult"), &answer)) && V_VT(&answer) != VT_EMPTY) {
+        if (SUCCEEDED(bag->GetValue(_bstr_t(L"lResult"), &answer)) && V_VT(&answer) != VT_EMPTY) {
             hr = VariantChangeType(&answer, &answer, 0, VT_I4);
             if (SUCCEEDED(hr)) *result = V_I4(&answer);
         }

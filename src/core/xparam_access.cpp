@@ -161,3 +161,13 @@ void SetPtr(const IXParamPtr& bag, const wchar_t* key, const void* value) {
 }
 
 }  // namespace xparam
+
+namespace xparam {
+
+bool Has(const IXParamPtr& bag, const wchar_t* key) {
+    IXParam* p = Checked(bag);
+    BOOL present = FALSE;
+    return SUCCEEDED(p->HasValue(_bstr_t(key), &present)) && present;
+}
+
+}  // namespace xparam

@@ -90,6 +90,8 @@ UINT GetUInt(const IXParamPtr& bag, const wchar_t* key);
 BOOL GetFlag(const IXParamPtr& bag, const wchar_t* key);  // the stored short, sign-extended
 _bstr_t GetStr(const IXParamPtr& bag, const wchar_t* key);
 void* GetPtr(const IXParamPtr& bag, const wchar_t* key);
+// Whether the bag holds the entry at all.
+bool Has(const IXParamPtr& bag, const wchar_t* key);
 
 void SetLong(const IXParamPtr& bag, const wchar_t* key, long value);
 void SetULong(const IXParamPtr& bag, const wchar_t* key, unsigned long value);

@@ -59,13 +59,6 @@ std::wstring ToWString(const _bstr_t& text) {
     return s ? std::wstring(s) : std::wstring();
 }
 
-// Whether the bag has the entry at all (E_POINTER for a null bag).
-bool HasEntry(const IXParamPtr& bag, const wchar_t* key) {
-    if (!bag) throw _com_error(E_POINTER);
-    _variant_t value;
-    return SUCCEEDED(bag->GetValue(const_cast<BSTR>(key), &value.GetVARIANT()));
-}
-
 // Restores everything a row's drawing selects into the DC.
 class SavedDC {
 public:
@@ -169,10 +162,12 @@ void CSimpleScrollMenuComponent::OnCreateFinished() {
 }
 
 HRESULT CSimpleScrollMenuComponent::OnResetSkin() {
-    const HRESULT hr = CWindowComponentBase::OnResetSkin();
-    // Every skin reset gives the list the skin's width.
-    CUICallHelper(static_cast<IUIComponent*>(this)).put_Width(ClassSkinStatics().width);
-    return hr;
+    return platform::GuardEntry("CSimpleScrollMenuComponent::OnResetSkin", [&]() -> HRESULT {
+        const HRESULT hr = CWindowComponentBase::OnResetSkin();
+        // Every skin reset gives the list the skin's width.
+        CUICallHelper(static_cast<IUIComponent*>(this)).put_Width(ClassSkinStatics().width);
+        return hr;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -196,7 +191,9 @@ int CSimpleScrollMenuComponent::InsertItem(int index, const std::wstring& id, co
 }
 
 HRESULT CSimpleScrollMenuComponent::RemoveItem(const wchar_t* id) {
-    if (!id) return E_FAIL;
+    // No ID (a command without "MenuItemID") names no row, not even one
+    // that was added without an ID.
+    if (!id || !*id) return E_FAIL;
     if (rows_.RemoveItemByID(id) >= 0) itemCount_ = RowCount();
     return S_OK;
 }
@@ -243,8 +240,8 @@ bool CSimpleScrollMenuComponent::ProcessExecuteCommand(long command, IXParam* ba
             return S_OK;
         case kCmdEnsureVisible: {
             const int index = static_cast<int>(XParamGetnItem(p));
-            const BOOL skip = HasEntry(p, L"bSkipIfVisible") ? XParamGetbSkipIfVisible(p) : TRUE;
-            const BOOL update = HasEntry(p, L"bUpdate") ? XParamGetbUpdate(p) : TRUE;
+            const BOOL skip = xparam::Has(p, L"bSkipIfVisible") ? XParamGetbSkipIfVisible(p) : TRUE;
+            const BOOL update = xparam::Has(p, L"bUpdate") ? XParamGetbUpdate(p) : TRUE;
             EnsureVisible(index, skip != FALSE, update != FALSE);
             return S_OK;
         }
@@ -636,7 +633,7 @@ void CSimpleScrollMenuComponent::DrawRow(HDC dc, int row, const RECT& rc) {
     text.left += EffectiveOffset(textLeft_, L"TextLeft", ClassSkinStatics().textLeft);
     const RECT screen = MultiMonitor::GetVirtualScreenRect();
     const LONG screenWidth = screen.right - screen.left;
-    if (text.right - text.left > screenWidth) text.right = screenWidth - screen.left;
+    if (text.right - text.left > screenWidth) text.right = screenWidth - text.left;
 
     SavedDC saved(dc);
     ::SelectObject(dc, GetCurrentFont());

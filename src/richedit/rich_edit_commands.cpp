@@ -30,7 +30,7 @@ void SetResultUShort(const IXParamPtr& bag, LRESULT answer) {
     ::VariantInit(&v);
     V_VT(&v) = VT_UI2;
     V_UI2(&v) = static_cast<USHORT>(answer);
-    bag->SetValue(const_cast<BSTR>(L"Result"), &v);
+    bag->SetValue(_bstr_t(L"Result"), &v);
 }
 
 // A 16-bit BOOL entry that counts only as VARIANT_TRUE.
@@ -41,7 +41,7 @@ bool IsVariantTrue(const IXParamPtr& bag, const wchar_t* key) {
 // A nested record, created empty when missing.
 IXParamPtr ChildOf(const IXParamPtr& bag, const wchar_t* key) {
     IXParam* child = nullptr;
-    const HRESULT hr = bag->GetChild(const_cast<BSTR>(key), TRUE, &child);
+    const HRESULT hr = bag->GetChild(_bstr_t(key), TRUE, &child);
     if (FAILED(hr)) _com_issue_error(hr);
     if (!child) _com_issue_error(E_FAIL);
     return IXParamPtr(child, false);
@@ -501,7 +501,7 @@ HRESULT CRichEditComponent::CmdGetOleInterface(IXParam* raw) {
     ::VariantInit(&v);
     V_VT(&v) = VT_UNKNOWN;
     V_UNKNOWN(&v) = ole;  // the entry takes over the control's reference
-    bag->SetValue(const_cast<BSTR>(L"RichEditOle"), &v);
+    bag->SetValue(_bstr_t(L"RichEditOle"), &v);
     ::VariantClear(&v);
     return S_OK;
 }

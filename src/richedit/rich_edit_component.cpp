@@ -178,7 +178,7 @@ HRESULT CRichEditComponent::InternalCreate(IXParam* bag) {
         if (!bag) return STG_E_INVALIDPARAMETER;
         LoadRichEditLibrary();
         void* parentPtr = nullptr;
-        if (FAILED(bag->GetPointer(const_cast<BSTR>(L"ParentComponent"), &parentPtr))) parentPtr = nullptr;
+        if (FAILED(bag->GetPointer(_bstr_t(L"ParentComponent"), &parentPtr))) parentPtr = nullptr;
         IUIComponent* parent = static_cast<IUIComponent*>(parentPtr);
         const HWND parentWindow = ParentWindowOf(parent);
 

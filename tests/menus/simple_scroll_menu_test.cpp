@@ -517,6 +517,10 @@ TEST_F(SimpleScrollMenuTest, RemoveUpdateAndLookupCommands) {
     EXPECT_EQ(menu->Items().GetCount(), 3);
     EXPECT_EQ(menu->RemoveItem(nullptr), E_FAIL);
     EXPECT_EQ(menu->Items().GetCount(), 3);
+    // Without an ID nothing goes, not even a row added without one.
+    EXPECT_EQ(run(C::kCmdAddItem, {{L"strText", _variant_t(L"no id")}}), S_OK);
+    EXPECT_EQ(run(C::kCmdRemoveItem, {}), E_FAIL);
+    EXPECT_EQ(menu->Items().GetCount(), 4);
 
     // 772: the current row.
     EXPECT_EQ(run(C::kCmdSetCheckItem, {{L"nItem", Int(2)}}), S_OK);

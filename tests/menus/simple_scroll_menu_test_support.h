@@ -44,18 +44,11 @@ public:
     Registered() {
         static const bool built = (CSimpleScrollMenuComponent::BuildPropertyMap(), true);
         (void)built;
-        map_.Add(L"simplescrollmenu", &core::DescriptorOf<CSimpleScrollMenuComponent>());
-        map_.Add(kCountedClass, &core::DescriptorOf<CountedScrollMenu>());
-        UIRegisterPlugin(&plugin_);
     }
-    ~Registered() { UIUnloadPlugin(&plugin_); }
-    Registered(const Registered&) = delete;
-    Registered& operator=(const Registered&) = delete;
 
 private:
-    CRumtimeUIComponentMap map_;
-    vuzt::TestFactory factory_{&map_};
-    vuzt::TestPlugin plugin_{&factory_};
+    vuzt::RegisteredClasses classes_{{L"simplescrollmenu", &core::DescriptorOf<CSimpleScrollMenuComponent>()},
+                                     {kCountedClass, &core::DescriptorOf<CountedScrollMenu>()}};
 };
 
 // A command as the parent saw it (the record lives only during the send).

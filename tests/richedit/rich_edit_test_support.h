@@ -25,17 +25,10 @@ public:
     Registered() {
         static const bool built = (CRichEditComponent::BuildPropertyMap(), true);
         (void)built;
-        map_.Add(L"RichEditComponent", &core::DescriptorOf<CRichEditComponent>());
-        UIRegisterPlugin(&plugin_);
     }
-    ~Registered() { UIUnloadPlugin(&plugin_); }
-    Registered(const Registered&) = delete;
-    Registered& operator=(const Registered&) = delete;
 
 private:
-    CRumtimeUIComponentMap map_;
-    vuzt::TestFactory factory_{&map_};
-    vuzt::TestPlugin plugin_{&factory_};
+    vuzt::RegisteredClasses classes_{{L"RichEditComponent", &core::DescriptorOf<CRichEditComponent>()}};
 };
 
 using testsupport::HostWrapper;

@@ -157,21 +157,9 @@ public:
 
 // The three classes registered with the framework for the length of a test.
 class Registered {
-public:
-    Registered() {
-        map_.Add(L"FrameTestEdit", &core::DescriptorOf<CTestEdit>());
-        map_.Add(L"FrameTestPanel", &core::DescriptorOf<CTestPanel>());
-        map_.Add(L"FrameFilterPanel", &core::DescriptorOf<CFilterPanel>());
-        UIRegisterPlugin(&plugin_);
-    }
-    ~Registered() { UIUnloadPlugin(&plugin_); }
-    Registered(const Registered&) = delete;
-    Registered& operator=(const Registered&) = delete;
-
-private:
-    CRumtimeUIComponentMap map_;
-    vuzt::TestFactory factory_{&map_};
-    vuzt::TestPlugin plugin_{&factory_};
+    vuzt::RegisteredClasses classes_{{L"FrameTestEdit", &core::DescriptorOf<CTestEdit>()},
+                                     {L"FrameTestPanel", &core::DescriptorOf<CTestPanel>()},
+                                     {L"FrameFilterPanel", &core::DescriptorOf<CFilterPanel>()}};
 };
 
 using testsupport::HostWrapper;

@@ -51,18 +51,9 @@ public:
 };
 
 class Registered {
-public:
-    Registered() {
-        map_.Add(UI_DRAG_OBJECT_CLASS, &descriptor_);
-        UIRegisterPlugin(&plugin_);
-    }
-    ~Registered() { UIUnloadPlugin(&plugin_); }
-
 private:
     vuzt::TestDescriptor<TestDragObject> descriptor_{UI_DRAG_OBJECT_CLASS};
-    CRumtimeUIComponentMap map_;
-    vuzt::TestFactory factory_{&map_};
-    vuzt::TestPlugin plugin_{&factory_};
+    vuzt::RegisteredClasses classes_{{UI_DRAG_OBJECT_CLASS, &descriptor_}};
 };
 
 class Source : public CUIDragSourceBase {

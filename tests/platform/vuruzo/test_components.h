@@ -2,7 +2,9 @@
 // framework's bases the way the library builds its classes.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vuruzo/Vuruzo.h"
@@ -205,6 +207,24 @@ public:
 
 private:
     IUIFactory* factory_;
+};
+
+// Component classes registered with the framework for the length of a test,
+// through a plug-in of their own (the descriptors are borrowed).
+class RegisteredClasses {
+public:
+    RegisteredClasses(std::initializer_list<std::pair<const wchar_t*, CRuntimeUIComponent*>> classes) {
+        for (const auto& c : classes) map_.Add(c.first, c.second);
+        UIRegisterPlugin(&plugin_);
+    }
+    ~RegisteredClasses() { UIUnloadPlugin(&plugin_); }
+    RegisteredClasses(const RegisteredClasses&) = delete;
+    RegisteredClasses& operator=(const RegisteredClasses&) = delete;
+
+private:
+    CRumtimeUIComponentMap map_;
+    TestFactory factory_{&map_};
+    TestPlugin plugin_{&factory_};
 };
 
 // Reads the VARIANT-typed value of a property as a long / string.

@@ -133,22 +133,10 @@ inline IXParam* Bag(IUIComponent* parent, RECT rc) {
 // Registers the window classes of the tests with the framework for the
 // length of a test.
 class Registered {
-public:
-    Registered() {
-        map_.Add(L"TestPanel", &panel_);
-        map_.Add(L"TestStatic", &static_);
-        UIRegisterPlugin(&plugin_);
-    }
-    ~Registered() { UIUnloadPlugin(&plugin_); }
-    Registered(const Registered&) = delete;
-    Registered& operator=(const Registered&) = delete;
-
 private:
     vuzt::TestDescriptor<Panel> panel_{L"TestPanel"};
     vuzt::TestDescriptor<Static> static_{L"TestStatic"};
-    CRumtimeUIComponentMap map_;
-    vuzt::TestFactory factory_{&map_};
-    vuzt::TestPlugin plugin_{&factory_};
+    vuzt::RegisteredClasses classes_{{L"TestPanel", &panel_}, {L"TestStatic", &static_}};
 };
 
 // Creates by class name; null on failure.

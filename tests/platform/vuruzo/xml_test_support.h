@@ -124,24 +124,11 @@ public:
 
 // Registers "XmlProbe", "XmlItem" and "XmlBroken" for the length of a test.
 class Registered {
-public:
-    Registered() {
-        map_.Add(L"XmlProbe", &probe_);
-        map_.Add(L"XmlItem", &item_);
-        map_.Add(L"XmlBroken", &broken_);
-        UIRegisterPlugin(&plugin_);
-    }
-    ~Registered() { UIUnloadPlugin(&plugin_); }
-    Registered(const Registered&) = delete;
-    Registered& operator=(const Registered&) = delete;
-
 private:
     vuzt::TestDescriptor<Probe> probe_{L"XmlProbe"};
     vuzt::TestDescriptor<ProbeItem> item_{L"XmlItem"};
     vuzt::TestDescriptor<Broken> broken_{L"XmlBroken"};
-    CRumtimeUIComponentMap map_;
-    vuzt::TestFactory factory_{&map_};
-    vuzt::TestPlugin plugin_{&factory_};
+    vuzt::RegisteredClasses classes_{{L"XmlProbe", &probe_}, {L"XmlItem", &item_}, {L"XmlBroken", &broken_}};
 };
 
 // A plain window standing for a parent component (no window of its own is

@@ -23,6 +23,7 @@
 #include "richedit/rich_edit_component.h"
 #include "vuruzo/Vuruzo.h"
 #include "../tests/support/component_fixtures.h"
+#include "../tests/support/param_bag.h"
 
 namespace {
 
@@ -115,10 +116,7 @@ std::wstring ChatLine(int i) {
     return line;
 }
 
-void Put(IXParam* bag, const wchar_t* name, const _variant_t& value) {
-    _variant_t copy(value);
-    bag->SetValue(const_cast<BSTR>(name), &copy);
-}
+using testsupport::Put;
 
 constexpr int kEmoticonEvery = 5;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_encoder.h"
 #include "render.h"
 #include "sheet.h"
 #include "vuruzo/Vuruzo.h"
@@ -52,7 +53,7 @@ int Run(const std::wstring& outDir) {
     // The default theme beside the program, as a host applies its skin.
     const std::wstring theme = ExeFolder() + L"theme\\default";
     if (FAILED(UIApplySkin(theme.c_str()))) Print(L"no default theme at " + theme + L"; drawing unskinned");
-    gallery::Stage stage;
+    gallery::Stage stage(theme);
     if (!stage.Ready()) {
         Print(L"cannot create the stage window");
         return 1;
@@ -62,7 +63,7 @@ int Run(const std::wstring& outDir) {
     int rendered = 0;
     for (const std::wstring& name : names) {
         gallery::Tile tile = stage.Render(name);
-        if (tile.image && gallery::SavePng(*tile.image, outDir + L"\\" + name + L".png")) {
+        if (tile.image && platform::SavePng(*tile.image, outDir + L"\\" + name + L".png")) {
             ++rendered;
             Print(L"  " + name + L": rendered");
         } else {
@@ -72,7 +73,7 @@ int Run(const std::wstring& outDir) {
     }
     auto sheet = gallery::MakeSheet(plugin.Name() + L" gallery", tiles);
     const std::wstring sheetPath = outDir + L"\\sheet.png";
-    if (!gallery::SavePng(*sheet, sheetPath)) {
+    if (!platform::SavePng(*sheet, sheetPath)) {
         Print(L"cannot write " + sheetPath);
         return 1;
     }

@@ -2,7 +2,14 @@
 
 #include <comutil.h>
 
+#include "atl/atlbase.h"
+#include "atl/atlgdi.h"
+#include "platform/dib_capture.h"
+#include "support/param_bag.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +19,16 @@ namespace {
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
-constexpr uint32_t kFill = 0x00FE00FE;  // what "drew nothing" looks like
+constexpr COLORREF kFill = RGB(0xFE, 0x00, 0xFE);  // what "drew nothing" looks like
 
-void Put(IXParam* bag, const wchar_t* name, const _variant_t& value) {
-    _variant_t v(value);
-    bag->SetValue(const_cast<BSTR>(name), &v);
+using BagPtr = ATL::CComPtr<IXParam>;
+using testsupport::Put;
+
+// A new empty parameter bag (null when the framework gives none).
+BagPtr NewBag() {
+    BagPtr bag;
+    bag.Attach(CreateXParam());
+    return bag;
 }
 
 std::wstring Hex(HRESULT hr) {
@@ -25,40 +37,14 @@ std::wstring Hex(HRESULT hr) {
     return buf;
 }
 
-// Draws into a fresh DIB filled with kFill; answers the pixels, or an empty
-// vector when nothing but the fill is left.
-template <class Draw>
-std::vector<uint32_t> Capture(int w, int h, Draw&& draw) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    std::vector<uint32_t> pixels;
-    if (mem && dib) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        auto* p = static_cast<uint32_t*>(bits);
-        std::fill(p, p + size_t(w) * size_t(h), kFill);
-        draw(mem);
-        GdiFlush();
-        pixels.assign(p, p + size_t(w) * size_t(h));
-        SelectObject(mem, old);
-    }
-    if (dib) DeleteObject(dib);
-    if (mem) DeleteDC(mem);
-    bool drew = false;
-    for (uint32_t& px : pixels) {
-        px = (px & 0x00FFFFFF);
-        drew = drew || px != kFill;
-        px |= 0xFF000000;
-    }
-    if (!drew) pixels.clear();
+// Draws into a fresh DIB filled with kFill; answers the pixels, opaque, or
+// an empty vector when the whole tile is one colour: the fill left as it
+// was, or a window that paints its background and nothing else.
+std::vector<uint32_t> Capture(int w, int h, const std::function<void(HDC)>& draw) {
+    std::vector<uint32_t> pixels = platform::CaptureDib(w, h, kFill, draw);
+    if (std::all_of(pixels.begin(), pixels.end(), [&pixels](uint32_t px) { return px == pixels.front(); }))
+        return {};
+    for (uint32_t& px : pixels) px |= 0xFF000000;
     return pixels;
 }
 
@@ -84,34 +70,86 @@ bool IsWindowComponent(IUIComponent* component) {
 // (769), sized to them (771), the second hot and the third checked.
 void FillSimpleScrollMenu(IUIComponent* menu) {
     for (int i = 1; i <= 4; ++i) {
-        IXParam* bag = CreateXParam();
+        const BagPtr bag = NewBag();
         if (!bag) return;
         Put(bag, L"ID", (L"ID_GALLERY_ROW_" + std::to_wstring(i)).c_str());
         Put(bag, L"strText", (L"Menu entry " + std::to_wstring(i)).c_str());
         menu->Execute(769, bag);
-        bag->Release();
     }
     menu->Execute(771, nullptr);
-    void* props = nullptr;
-    if (FAILED(menu->QueryInterface(UIID_Property, &props)) || !props) return;
-    static_cast<IUIProperty*>(props)->SetProperty(L"HotItem", _variant_t(1L));
-    static_cast<IUIProperty*>(props)->SetProperty(L"CheckItem", _variant_t(2L));
-    static_cast<IUIProperty*>(props)->Release();
+    void* raw = nullptr;
+    if (FAILED(menu->QueryInterface(UIID_Property, &raw)) || !raw) return;
+    ATL::CComPtr<IUIProperty> props;
+    props.Attach(static_cast<IUIProperty*>(raw));
+    props->SetProperty(L"HotItem", _variant_t(1L));
+    props->SetProperty(L"CheckItem", _variant_t(2L));
 }
+
+// A rich edit shows nothing until it has text: a bold line, a coloured line
+// and a plain one put in as the rich edit's own markup (462), with the
+// theme's animated picture inserted as an emoticon (461) in the last line.
+void FillRichEdit(IUIComponent* edit, const std::wstring& themeFolder) {
+    const auto markup = [edit](const wchar_t* text) {
+        const BagPtr bag = NewBag();
+        if (!bag) return;
+        Put(bag, L"CodePage", _variant_t(static_cast<unsigned long>(CP_UTF8)));
+        Put(bag, L"Text", text);
+        edit->Execute(462, bag);
+    };
+    // Colours are COLORREFs (0x00BBGGRR).
+    markup(L"\\FTahoma\\S10\\B\\TBold: the first line\r"
+           L"\\B\\C0xb05010\\TA coloured second line\r"
+           L"\\C0\\TPlain text, an emoticon ");
+    const BagPtr picture = NewBag();
+    if (!picture) return;
+    Put(picture, L"IsSys", _variant_t(true));
+    Put(picture, L"Key", L"/wait");
+    Put(picture, L"Desc", L"waiting");
+    Put(picture, L"File", (themeFolder + L"\\common\\loading.gif").c_str());
+    edit->Execute(461, picture);
+    markup(L"\\T and more text.");
+}
+
+// The system rich edit draws its text and embedded pictures only when it
+// paints: it answers WM_PRINTCLIENT with its background. Windows of these
+// classes are painted on the screen and copied from there.
+bool PaintsOnlyOnScreen(const std::wstring& className) { return className == L"RichEditComponent"; }
+
+// Brings a top-level window onto the screen for its lifetime and then puts
+// it back where it was.
+class OnScreen {
+public:
+    explicit OnScreen(HWND window) : window_(window) {
+        if (!window_ || !GetWindowRect(window_, &home_)) {
+            window_ = nullptr;
+            return;
+        }
+        SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    ~OnScreen() {
+        if (window_)
+            SetWindowPos(window_, nullptr, home_.left, home_.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+
+private:
+    HWND window_;
+    RECT home_ = {};
+};
 
 }  // namespace
 
-Stage::Stage() {
-    IXParam* bag = CreateXParam();
+Stage::Stage(std::wstring themeFolder) : themeFolder_(std::move(themeFolder)) {
+    const BagPtr bag = NewBag();
     if (!bag) return;
     Put(bag, L"ID", L"ID_GALLERY_STAGE");
-    Put(bag, L"Left", -4000L);  // off screen: rendering does not need to be seen
+    Put(bag, L"Left", -4000L);  // off screen but while OnScreen brings it in for a capture
     Put(bag, L"Top", 0L);
     Put(bag, L"Width", long(kWidth + 40));
     Put(bag, L"Height", long(kHeight + 40));
     Put(bag, L"Style", _variant_t(static_cast<unsigned long>(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN)));
     CUIHelper::CreateComponent(&panel_, L"Panel", nullptr, bag);
-    bag->Release();
 }
 
 Stage::~Stage() {
@@ -123,7 +161,7 @@ Stage::~Stage() {
 
 Tile Stage::Render(const std::wstring& className) {
     Tile tile{className, nullptr, L""};
-    IXParam* bag = CreateXParam();
+    const BagPtr bag = NewBag();
     if (!bag) {
         tile.note = L"no parameter bag";
         return tile;
@@ -133,14 +171,15 @@ Tile Stage::Render(const std::wstring& className) {
     Put(bag, L"Top", 10L);
     Put(bag, L"Width", long(kWidth));
     Put(bag, L"Height", long(kHeight));
+    if (className == L"RichEditComponent") Put(bag, L"MultiLine", _variant_t(true));
     IUIComponent* component = nullptr;
     const HRESULT hr = CUIHelper::CreateComponent(&component, className.c_str(), panel_, bag);
-    bag->Release();
     if (FAILED(hr) || !component) {
         tile.note = L"creation failed (" + Hex(hr) + L")";
         return tile;
     }
     if (className == L"simplescrollmenu") FillSimpleScrollMenu(component);
+    if (className == L"RichEditComponent") FillRichEdit(component, themeFolder_);
     HWND hwnd = nullptr;
     component->GetHWND(&hwnd);
     std::vector<uint32_t> pixels;
@@ -150,9 +189,21 @@ Tile Stage::Render(const std::wstring& className) {
         GetClientRect(hwnd, &rc);
         w = rc.right > 0 ? rc.right : kWidth;
         h = rc.bottom > 0 ? rc.bottom : kHeight;
-        pixels = Capture(w, h, [&](HDC dc) {
-            SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-        });
+        if (PaintsOnlyOnScreen(className)) {
+            HWND stage = nullptr;
+            panel_->GetHWND(&stage);
+            const OnScreen shown(stage);
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            pixels = Capture(w, h, [&](HDC dc) {
+                const WTL::CClientDC window(hwnd);
+                BitBlt(dc, 0, 0, w, h, window, 0, 0, SRCCOPY);
+            });
+        } else {
+            pixels = Capture(w, h, [&](HDC dc) {
+                SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                             PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+            });
+        }
     } else if (IsWindowComponent(component)) {
         tile.note = L"created; no window yet";
     } else {

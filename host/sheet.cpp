@@ -2,43 +2,30 @@
 
 #include <algorithm>
 
+#include "atl/atlgdi.h"
+
 namespace gallery {
 namespace {
-
-CLSID PngEncoder() {
-    CLSID clsid = {};
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<char> buf(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buf.data());
-    if (size && Gdiplus::GetImageEncoders(count, size, codecs) == Gdiplus::Ok)
-        for (UINT i = 0; i < count; ++i)
-            if (wcscmp(codecs[i].MimeType, L"image/png") == 0) clsid = codecs[i].Clsid;
-    return clsid;
-}
 
 // Text through GDI: GDI+ text output is unreliable under Wine.
 void DrawLabel(Gdiplus::Graphics& g, const std::wstring& text, int x, int y, int w, int h, int height, bool bold,
                COLORREF colour) {
+    WTL::CFont font;
+    font.CreateFont(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
     HDC dc = g.GetHDC();
-    HFONT font = CreateFontW(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
-    HGDIOBJ old = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour);
-    RECT rc = {x, y, x + w, y + h};
-    DrawTextW(dc, text.c_str(), int(text.size()), &rc, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old);
-    DeleteObject(font);
+    {
+        const WTL::CSaveDC saved(dc);
+        const WTL::CSelectObject selected(dc, font.m_hObject);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, colour);
+        RECT rc = {x, y, x + w, y + h};
+        DrawTextW(dc, text.c_str(), int(text.size()), &rc, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    }
     g.ReleaseHDC(dc);
 }
 
 }  // namespace
-
-bool SavePng(Gdiplus::Bitmap& bitmap, const std::wstring& path) {
-    static const CLSID png = PngEncoder();
-    return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
-}
 
 std::unique_ptr<Gdiplus::Bitmap> MakeSheet(const std::wstring& title, const std::vector<Tile>& tiles) {
     const int pad = 12, labelH = 18, titleH = 32, columns = 4;

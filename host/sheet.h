@@ -1,4 +1,4 @@
-// Images for the gallery: PNG output and a labelled contact sheet.
+// The gallery's contact sheet: every tile with its label.
 #pragma once
 
 #include <windows.h>
@@ -15,8 +15,6 @@ struct Tile {
     std::shared_ptr<Gdiplus::Bitmap> image;  // null: not rendered
     std::wstring note;                       // why not, when not rendered
 };
-
-bool SavePng(Gdiplus::Bitmap& bitmap, const std::wstring& path);
 
 // Lays the tiles out in a grid, each with its label under it; a tile
 // without an image shows its note.

@@ -141,7 +141,7 @@ std::size_t ForEachClass(const ClassEntry* entries, std::size_t count, const cha
             if (step(*registry, entries[i])) ++registered;
         } catch (...) {
             // This class stays unregistered; the others still load.
-            platform::CurrentExceptionToHResult(where);
+            platform::ReportCurrentException(where);
         }
     }
     return registered;

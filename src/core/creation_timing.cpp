@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/log_module.h"
+#include "platform/entry_guard.h"
 #include "dazuve/DaZuve.h"
 
 namespace core {
@@ -32,6 +33,7 @@ PerfLoggerSlot::~PerfLoggerSlot() {
         try {
             ReleasePerfLogger(logger_);
         } catch (...) {
+            platform::ReportCurrentException("PerfLoggerSlot::~PerfLoggerSlot");
         }
     }
 }
@@ -68,6 +70,7 @@ DWORD CreationTiming::Finish() noexcept {
         return elapsed;
     } catch (...) {
         // A measurement is never worth failing the component's creation.
+        platform::ReportCurrentException("CreationTiming::Finish");
         return 0;
     }
 }

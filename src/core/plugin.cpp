@@ -30,6 +30,7 @@ std::wstring Decode(const char* text, UINT codePage) noexcept {
         out.resize(static_cast<size_t>(length) - 1);
         return out;
     } catch (...) {
+        platform::ReportCurrentException("Decode");
         return std::wstring();
     }
 }

@@ -17,8 +17,8 @@ void CPopupMenuHelper::ReleaseMenu() noexcept {
     m_menu = nullptr;
     m_loaded = false;
     if (!menu) return;
-    HWND hwnd = nullptr;
-    const bool running = SUCCEEDED(menu->GetHWND(&hwnd)) && hwnd && ::IsWindowVisible(hwnd);
+    const HWND hwnd = GetComponentHWND(menu);
+    const bool running = hwnd && ::IsWindowVisible(hwnd);
     if (loaded && !running) menu->DestroyComponent();
     menu->Release();
 }

@@ -1,6 +1,102 @@
 #include "core/property_map_builder.h"
 
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/entry_guard.h"
+
 namespace core {
+
+namespace {
+
+// Every class's accessors share one pool of thunks of each kind; the
+// library's maps hold a few hundred accessors at most.
+constexpr std::size_t kThunkCount = 512;
+
+// The accessor behind one thunk, and the name it reports under.
+template <class Accessor>
+struct Slot {
+    Accessor accessor = nullptr;
+    char where[48] = {};
+};
+
+template <class Accessor>
+struct Pool {
+    std::array<Slot<Accessor>, kThunkCount> slots;
+    std::size_t used = 0;
+};
+
+template <class Accessor>
+Pool<Accessor>& PoolOf() {
+    static Pool<Accessor> pool;
+    return pool;
+}
+
+// The thunks, as members that the framework calls on a component of any
+// class. They add nothing to CUIComponent and touch nothing but the
+// component they are called on and their own slot.
+class GuardedAccessors : public CUIComponent {
+public:
+    template <std::size_t I>
+    long Get(VARIANT* out) {
+        return Call<UIPropertyGetter, I>(out);
+    }
+    template <std::size_t I>
+    long Set(VARIANT value) {
+        return Call<UIPropertySetter, I>(value);
+    }
+
+private:
+    template <class Accessor, std::size_t I, class Argument>
+    long Call(Argument argument) {
+        const Slot<Accessor>& slot = PoolOf<Accessor>().slots[I];
+        CUIComponent* const self = this;
+        return platform::GuardEntry(slot.where, [&]() -> HRESULT { return (self->*slot.accessor)(argument); });
+    }
+};
+
+template <std::size_t... I>
+std::array<UIPropertyGetter, sizeof...(I)> Thunks(UIPropertyGetter, std::index_sequence<I...>) {
+    return {static_cast<UIPropertyGetter>(&GuardedAccessors::Get<I>)...};
+}
+template <std::size_t... I>
+std::array<UIPropertySetter, sizeof...(I)> Thunks(UIPropertySetter, std::index_sequence<I...>) {
+    return {static_cast<UIPropertySetter>(&GuardedAccessors::Set<I>)...};
+}
+
+// Binds the next free thunk of the accessor's kind to it.
+template <class Accessor>
+Accessor Guarded(Accessor accessor, const char* kind, long id, const wchar_t* name) {
+    if (!accessor) return nullptr;
+    static const std::array<Accessor, kThunkCount> thunks =
+        Thunks(Accessor{}, std::make_index_sequence<kThunkCount>());
+    Pool<Accessor>& pool = PoolOf<Accessor>();
+    if (pool.used == kThunkCount) throw std::length_error("no property thunk left");
+    const std::size_t i = pool.used++;
+    Slot<Accessor>& slot = pool.slots[i];
+    slot.accessor = accessor;
+    if (name && *name)
+        std::snprintf(slot.where, sizeof slot.where, "property %s %ls", kind, name);
+    else
+        std::snprintf(slot.where, sizeof slot.where, "property %s %ld", kind, id);
+    return thunks[i];
+}
+
+}  // namespace
+
+namespace detail {
+
+UIPropertyGetter GuardedGetter(UIPropertyGetter get, long id, const wchar_t* name) {
+    return Guarded(get, "get", id, name);
+}
+
+UIPropertySetter GuardedSetter(UIPropertySetter set, long id, const wchar_t* name) {
+    return Guarded(set, "set", id, name);
+}
+
+}  // namespace detail
 
 PropertyMapBuilder::PropertyMapBuilder(CUIComponentPropertyMap2& map, long blockBase) noexcept : map_(map) {
     map_.m_nMinPropID = blockBase;

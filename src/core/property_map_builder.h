@@ -2,6 +2,10 @@
 // the same way, in this order: its block of 1000 property IDs, its named
 // items, the properties it adds by framework-wide ID alone, its base map, and
 // last the framework's visibility property 594 with the base's accessors.
+//
+// The class's own accessors are entry points of the framework: the map holds
+// each behind a guarded thunk, so that an accessor that throws answers its
+// HRESULT (std::bad_alloc E_OUTOFMEMORY) and the exception sink hears of it.
 #pragma once
 
 #include <memory>
@@ -11,6 +15,16 @@
 #include "vuruzo/property_map.h"
 
 namespace core {
+
+namespace detail {
+
+// The thunk that runs the accessor inside platform::GuardEntry, reporting
+// as "property <id>" (or "property <name>"); null stays null. Throws
+// std::length_error when the library's thunks are used up.
+UIPropertyGetter GuardedGetter(UIPropertyGetter get, long id, const wchar_t* name);
+UIPropertySetter GuardedSetter(UIPropertySetter set, long id, const wchar_t* name);
+
+}  // namespace detail
 
 // The framework's visibility property, added last to every class's map.
 constexpr long kVisiblePropertyId = 594;
@@ -28,15 +42,17 @@ public:
     template <class T>
     PropertyMapBuilder& Named(long id, const wchar_t* name, long (T::*get)(VARIANT*), long (T::*set)(VARIANT),
                               bool delayed = false) {
-        items_.push_back(std::make_unique<UIPropertyItem>(id, name, static_cast<UIPropertyGetter>(get),
-                                                          static_cast<UIPropertySetter>(set), delayed));
+        items_.push_back(std::make_unique<UIPropertyItem>(
+            id, name, detail::GuardedGetter(static_cast<UIPropertyGetter>(get), id, name),
+            detail::GuardedSetter(static_cast<UIPropertySetter>(set), id, name), delayed));
         return *this;
     }
 
     // A property the framework knows by its ID alone.
     template <class T>
     PropertyMapBuilder& ById(long id, long (T::*get)(VARIANT*), long (T::*set)(VARIANT), bool delayed = false) {
-        byId_.push_back({id, static_cast<UIPropertyGetter>(get), static_cast<UIPropertySetter>(set), delayed});
+        byId_.push_back({id, detail::GuardedGetter(static_cast<UIPropertyGetter>(get), id, nullptr),
+                         detail::GuardedSetter(static_cast<UIPropertySetter>(set), id, nullptr), delayed});
         return *this;
     }
 

@@ -2,45 +2,61 @@
 
 #include <comutil.h>
 
+#include "platform/entry_guard.h"
+
 namespace core {
 namespace {
 
-// value converted to vt into converted; the conversion's HRESULT.
-HRESULT Convert(const VARIANT& value, VARTYPE vt, _variant_t& converted) {
-    return ::VariantChangeType(&converted.GetVARIANT(), const_cast<VARIANT*>(&value), 0, vt);
+HRESULT SystemConverter(VARIANT& converted, const VARIANT& value, VARTYPE vt) {
+    return ::VariantChangeType(&converted, const_cast<VARIANT*>(&value), 0, vt);
+}
+
+VariantConverter g_converter = &SystemConverter;
+
+// value converted to vt, then handed to store (which must not fail once the
+// value converted); the conversion's HRESULT, or that of an exception.
+template <class Store>
+long SetConverted(const char* where, const VARIANT& value, VARTYPE vt, Store&& store) noexcept {
+    return platform::GuardEntry(where, [&]() -> HRESULT {
+        _variant_t converted;
+        const HRESULT hr = g_converter(converted.GetVARIANT(), value, vt);
+        if (FAILED(hr)) return hr;
+        store(converted.GetVARIANT());
+        return S_OK;
+    });
 }
 
 }  // namespace
 
-long PropGetBool(bool value, VARIANT* out) {
+long PropGetBool(bool value, VARIANT* out) noexcept {
     if (!out) return STG_E_INVALIDPARAMETER;
     V_VT(out) = VT_BOOL;
     V_BOOL(out) = value ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
-long PropGetI4(long value, VARIANT* out) {
+long PropGetI4(long value, VARIANT* out) noexcept {
     if (!out) return STG_E_INVALIDPARAMETER;
     V_VT(out) = VT_I4;
     V_I4(out) = value;
     return S_OK;
 }
 
-long PropGetInt(int value, VARIANT* out) {
+long PropGetInt(int value, VARIANT* out) noexcept {
     if (!out) return STG_E_INVALIDPARAMETER;
     V_VT(out) = VT_INT;
     V_INT(out) = value;
     return S_OK;
 }
 
-long PropGetUI4(unsigned long value, VARIANT* out) {
+long PropGetUI4(unsigned long value, VARIANT* out) noexcept {
     if (!out) return STG_E_INVALIDPARAMETER;
     V_VT(out) = VT_UI4;
     V_UI4(out) = value;
     return S_OK;
 }
 
-long PropGetString(const std::wstring& value, VARIANT* out) {
+long PropGetString(const std::wstring& value, VARIANT* out) noexcept {
     if (!out) return STG_E_INVALIDPARAMETER;
     BSTR copy = ::SysAllocStringLen(value.c_str(), static_cast<UINT>(value.size()));
     if (!copy) return E_OUTOFMEMORY;
@@ -49,52 +65,39 @@ long PropGetString(const std::wstring& value, VARIANT* out) {
     return S_OK;
 }
 
-long PropSetBool(bool& stored, const VARIANT& value) {
-    _variant_t converted;
-    const HRESULT hr = Convert(value, VT_BOOL, converted);
-    if (FAILED(hr)) return hr;
-    stored = V_BOOL(&converted) != VARIANT_FALSE;
-    return S_OK;
+long PropSetBool(bool& stored, const VARIANT& value) noexcept {
+    return SetConverted("core::PropSetBool", value, VT_BOOL,
+                        [&](const VARIANT& v) { stored = V_BOOL(&v) != VARIANT_FALSE; });
 }
 
-long PropSetI4(long& stored, const VARIANT& value) {
-    _variant_t converted;
-    const HRESULT hr = Convert(value, VT_I4, converted);
-    if (FAILED(hr)) return hr;
-    stored = V_I4(&converted);
-    return S_OK;
+long PropSetI4(long& stored, const VARIANT& value) noexcept {
+    return SetConverted("core::PropSetI4", value, VT_I4, [&](const VARIANT& v) { stored = V_I4(&v); });
 }
 
-long PropSetI4(int& stored, const VARIANT& value) {
-    long v = 0;
-    const long hr = PropSetI4(v, value);
-    if (SUCCEEDED(hr)) stored = static_cast<int>(v);
-    return hr;
+long PropSetI4(int& stored, const VARIANT& value) noexcept {
+    return SetConverted("core::PropSetI4", value, VT_I4,
+                        [&](const VARIANT& v) { stored = static_cast<int>(V_I4(&v)); });
 }
 
-long PropSetInt(int& stored, const VARIANT& value) {
-    _variant_t converted;
-    const HRESULT hr = Convert(value, VT_INT, converted);
-    if (FAILED(hr)) return hr;
-    stored = V_INT(&converted);
-    return S_OK;
+long PropSetInt(int& stored, const VARIANT& value) noexcept {
+    return SetConverted("core::PropSetInt", value, VT_INT, [&](const VARIANT& v) { stored = V_INT(&v); });
 }
 
-long PropSetUI4(unsigned long& stored, const VARIANT& value) {
-    _variant_t converted;
-    const HRESULT hr = Convert(value, VT_UI4, converted);
-    if (FAILED(hr)) return hr;
-    stored = V_UI4(&converted);
-    return S_OK;
+long PropSetUI4(unsigned long& stored, const VARIANT& value) noexcept {
+    return SetConverted("core::PropSetUI4", value, VT_UI4, [&](const VARIANT& v) { stored = V_UI4(&v); });
 }
 
-long PropSetString(std::wstring& stored, const VARIANT& value) {
-    _variant_t converted;
-    const HRESULT hr = Convert(value, VT_BSTR, converted);
-    if (FAILED(hr)) return hr;
-    const BSTR text = V_BSTR(&converted);
-    stored.assign(text ? text : L"", text ? ::SysStringLen(text) : 0);
-    return S_OK;
+long PropSetString(std::wstring& stored, const VARIANT& value) noexcept {
+    return SetConverted("core::PropSetString", value, VT_BSTR, [&](const VARIANT& v) {
+        const BSTR text = V_BSTR(&v);
+        stored.assign(text ? text : L"", text ? ::SysStringLen(text) : 0);
+    });
+}
+
+VariantConverter SetVariantConverter(VariantConverter converter) noexcept {
+    const VariantConverter previous = g_converter;
+    g_converter = converter ? converter : &SystemConverter;
+    return previous;
 }
 
 }  // namespace core

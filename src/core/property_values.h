@@ -3,7 +3,9 @@
 // the VARIANT with the named type. Setters convert the value to their type;
 // a value that does not convert answers the conversion's error and leaves
 // the stored value as it was (setters run on the framework's side of the
-// module boundary, where nothing may be thrown).
+// module boundary, where nothing may be thrown). None of them throws: an
+// exception inside becomes its HRESULT (std::bad_alloc E_OUTOFMEMORY) and is
+// reported to the exception sink.
 #pragma once
 
 #include <windows.h>
@@ -13,17 +15,23 @@
 
 namespace core {
 
-long PropGetBool(bool value, VARIANT* out);                    // VT_BOOL
-long PropGetI4(long value, VARIANT* out);                      // VT_I4
-long PropGetInt(int value, VARIANT* out);                      // VT_INT
-long PropGetUI4(unsigned long value, VARIANT* out);            // VT_UI4
-long PropGetString(const std::wstring& value, VARIANT* out);   // VT_BSTR (E_OUTOFMEMORY)
+long PropGetBool(bool value, VARIANT* out) noexcept;                   // VT_BOOL
+long PropGetI4(long value, VARIANT* out) noexcept;                     // VT_I4
+long PropGetInt(int value, VARIANT* out) noexcept;                     // VT_INT
+long PropGetUI4(unsigned long value, VARIANT* out) noexcept;           // VT_UI4
+long PropGetString(const std::wstring& value, VARIANT* out) noexcept;  // VT_BSTR (E_OUTOFMEMORY)
 
-long PropSetBool(bool& stored, const VARIANT& value);  // any non-zero boolean is true
-long PropSetI4(long& stored, const VARIANT& value);
-long PropSetI4(int& stored, const VARIANT& value);
-long PropSetInt(int& stored, const VARIANT& value);    // through VT_INT
-long PropSetUI4(unsigned long& stored, const VARIANT& value);
-long PropSetString(std::wstring& stored, const VARIANT& value);
+long PropSetBool(bool& stored, const VARIANT& value) noexcept;  // any non-zero boolean is true
+long PropSetI4(long& stored, const VARIANT& value) noexcept;
+long PropSetI4(int& stored, const VARIANT& value) noexcept;
+long PropSetInt(int& stored, const VARIANT& value) noexcept;    // through VT_INT
+long PropSetUI4(unsigned long& stored, const VARIANT& value) noexcept;
+long PropSetString(std::wstring& stored, const VARIANT& value) noexcept;
+
+// The conversion behind the setters (VariantChangeType into `converted`,
+// by default). Tests replace it to drive the failure answers; answers the
+// previous one.
+using VariantConverter = HRESULT (*)(VARIANT& converted, const VARIANT& value, VARTYPE vt);
+VariantConverter SetVariantConverter(VariantConverter converter) noexcept;
 
 }  // namespace core

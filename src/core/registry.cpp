@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/entry_guard.h"
+
 namespace {
 
 CRumtimeUIComponentMap* g_registry = nullptr;
@@ -28,6 +30,7 @@ CRuntimeUIComponent* FindRegisteredClass(const wchar_t* className) noexcept {
         return registry->Find(className, it) ? it.GetComponent() : nullptr;
     } catch (...) {
         // The lookup copies the name into a key; out of memory finds nothing.
+        platform::ReportCurrentException("FindRegisteredClass");
         return nullptr;
     }
 }

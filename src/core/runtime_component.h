@@ -45,7 +45,7 @@ public:
         try {
             return T::ClassName();
         } catch (...) {
-            platform::CurrentExceptionToHResult("CRuntimeUIComponentImpl::GetComponentClassName");
+            platform::ReportCurrentException("CRuntimeUIComponentImpl::GetComponentClassName");
             return _bstr_t();
         }
     }

@@ -4,54 +4,87 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "core/com_error.h"
+#include "vuruzo/call_helper.h"
+
 namespace {
-
-// The component's IUIProperty (one reference), or null.
-UIObjectPtr<IUIProperty> PropertyOf(IUIComponent* component) {
-    if (!component) return nullptr;
-    void* p = nullptr;
-    if (FAILED(component->QueryInterface(UIID_Property, &p)) || !p) return nullptr;
-    return UIObjectPtr<IUIProperty>(static_cast<IUIProperty*>(p), false);
-}
-
-HRESULT SetById(IUIComponent* component, long id, VARIANT value) {
-    UIObjectPtr<IUIProperty> property = PropertyOf(component);
-    if (!property) return STG_E_INVALIDPARAMETER;
-    return property->SetProperty2_GlobalPropID(id, value);
-}
 
 wint_t Fold(wchar_t c) { return std::towupper(static_cast<wint_t>(c)); }
 
 }  // namespace
 
+namespace core {
+
+UIObjectPtr<IUIProperty> PropertiesOf(IUIComponent* component) {
+    void* p = nullptr;
+    if (!component || FAILED(component->QueryInterface(UIID_Property, &p)) || !p) return nullptr;
+    return UIObjectPtr<IUIProperty>(static_cast<IUIProperty*>(p), false);
+}
+
+_variant_t IntegerVariant(VARTYPE vt, long value) {
+    _variant_t v;
+    switch (vt) {
+    case VT_INT:
+        V_INT(&v) = static_cast<int>(value);
+        break;
+    case VT_I2:
+        V_I2(&v) = static_cast<short>(value);
+        break;
+    case VT_UI4:
+        V_UI4(&v) = static_cast<unsigned long>(value);
+        break;
+    case VT_BOOL:
+        V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
+    default:
+        vt = VT_I4;
+        V_I4(&v) = value;
+        break;
+    }
+    V_VT(&v) = vt;
+    return v;
+}
+
+HRESULT SetPropertyById(IUIComponent* component, long id, const VARIANT& value) {
+    const UIObjectPtr<IUIProperty> property = PropertiesOf(component);
+    if (!property) return STG_E_INVALIDPARAMETER;
+    return property->SetProperty2_GlobalPropID(id, value);
+}
+
+HRESULT SetPropertyByName(IUIComponent* component, const wchar_t* name, const VARIANT& value) {
+    const UIObjectPtr<IUIProperty> property = PropertiesOf(component);
+    if (!property) return STG_E_INVALIDPARAMETER;
+    return property->SetProperty(name, value);
+}
+
+bool ReadBoolProperty(IUIComponent* component, const wchar_t* name) {
+    const UIObjectPtr<IUIProperty> property = PropertiesOf(component);
+    if (!property) return false;
+    _variant_t value;
+    if (FAILED(property->GetProperty(name, &value.GetVARIANT()))) return false;
+    _variant_t converted;
+    if (FAILED(::VariantChangeType(&converted.GetVARIANT(), &value.GetVARIANT(), 0, VT_BOOL))) return false;
+    return V_BOOL(&converted) != VARIANT_FALSE;
+}
+
+}  // namespace core
+
 HRESULT SetUIPropertyById(IUIComponent* component, long id, long value) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I4;
-    V_I4(&v) = value;
-    return SetById(component, id, v);
+    return core::SetPropertyById(component, id, core::IntegerVariant(VT_I4, value));
 }
 
 HRESULT SetUIPropertyByIdBool(IUIComponent* component, long id, bool value) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BOOL;
-    V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return SetById(component, id, v);
+    return core::SetPropertyById(component, id, core::IntegerVariant(VT_BOOL, value ? 1 : 0));
 }
 
 HRESULT SetUIPropertyByIdShort(IUIComponent* component, long id, short value) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I2;
-    V_I2(&v) = value;
-    return SetById(component, id, v);
+    return core::SetPropertyById(component, id, core::IntegerVariant(VT_I2, value));
 }
 
 HRESULT SetMenuXmlProperty(IUIComponent* component, const wchar_t* path) {
-    if (!PropertyOf(component)) return STG_E_INVALIDPARAMETER;
-    _variant_t v(path ? path : L"");
-    return SetById(component, 171, v);
+    if (!core::PropertiesOf(component)) return STG_E_INVALIDPARAMETER;
+    const _variant_t v(path ? path : L"");
+    return core::SetPropertyById(component, 171, v);
 }
 
 HRESULT SetAutoSizeProperty(IUIComponent* component, VARIANT& value) {
@@ -60,11 +93,11 @@ HRESULT SetAutoSizeProperty(IUIComponent* component, VARIANT& value) {
         VARIANT& v;
         ~ClearOnExit() { VariantClear(&v); }
     } clear{value};
-    UIObjectPtr<IUIProperty> property = PropertyOf(component);
+    const UIObjectPtr<IUIProperty> property = core::PropertiesOf(component);
     if (!property) return STG_E_INVALIDPARAMETER;
     _variant_t copy;
     const HRESULT hr = VariantCopy(&copy, &value);
-    if (FAILED(hr)) throw _com_error(hr);
+    kt::ThrowIfFailed(hr);
     return property->SetProperty(L"AutoSize", copy);
 }
 
@@ -119,6 +152,22 @@ HWND GetComponentHWND(IUIComponent* component) {
     if (FAILED(component->GetHWND(&hwnd))) return nullptr;
     return hwnd;
 }
+
+HWND GetComponentOrHostHWND(IUIComponent* component) { return CUICallHelper(component).get_Hwnd(); }
+
+namespace core {
+
+RECT ClampWidthToScreen(RECT rc, LONG screenWidth) noexcept {
+    if (rc.right - rc.left > screenWidth) rc.right = screenWidth - rc.left;
+    return rc;
+}
+
+RECT ClampWidthToVirtualScreen(const RECT& rc) {
+    const RECT screen = MultiMonitor::GetVirtualScreenRect();
+    return ClampWidthToScreen(rc, screen.right - screen.left);
+}
+
+}  // namespace core
 
 // ---------------------------------------------------------------------------
 // CResImageObjectPtr
@@ -197,24 +246,3 @@ LRESULT SendUIMessageBag(IUIComponent* target, UINT msg, WPARAM wParam, LPARAM l
     return static_cast<LRESULT>(XParamGetlResult(bag));
 }
 
-void ApplyCreationBag(CUIComponent& component, IXParam* bag, const CreationEntryFilter& keep) {
-    IXParamIterator* rawIt = nullptr;
-    if (!bag || FAILED(bag->GetIterator(&rawIt)) || !rawIt) _com_issue_error(E_POINTER);
-    const UIObjectPtr<IXParamIterator> it(rawIt, false);
-    BOOL end = FALSE;
-    while (SUCCEEDED(it->Next(&end)) && !end) {
-        BSTR rawName = nullptr;
-        if (FAILED(it->GetName(&rawName)) || !rawName) continue;
-        const _bstr_t name(rawName, false);
-        _variant_t value;
-        if (FAILED(it->GetValue(&value.GetVARIANT()))) continue;
-        if (std::wcscmp(name, L"ParentComponent") == 0) continue;
-        if (std::wcscmp(name, L"EventPointPtr") == 0) {
-            void* sink = nullptr;
-            if (SUCCEEDED(bag->GetPointer(name, &sink))) component.SetEventSink(static_cast<IUIEventPoint*>(sink));
-            continue;
-        }
-        if (keep && keep(name, value)) continue;
-        component.SetProperty(name, value);
-    }
-}

@@ -1,7 +1,7 @@
-// Small helpers shared by the components: setting a framework property on
-// another component, command-ID tests, the mouse-wheel record, scroll-info
-// initialisation, child destruction, window lookup, the image-object
-// pointer, and the UI core's services.
+// Small helpers shared by the components: setting and reading a framework
+// property on another component, command-ID tests, the mouse-wheel record,
+// scroll-info initialisation, child destruction, window lookup, the clamp to
+// the virtual screen, the image-object pointer, and the UI core's services.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,6 @@
 
 #include <comutil.h>
 
-#include <functional>
 
 #include "core/xparam_access.h"
 #include "vuruzo/component.h"
@@ -17,6 +16,28 @@
 #include "vuruzo/ui_component.h"
 #include "vuruzo/ui_core.h"
 #include "vuruzo/ui_event.h"
+
+namespace core {
+
+// The component's IUIProperty (one reference); null for a null component or
+// one without.
+UIObjectPtr<IUIProperty> PropertiesOf(IUIComponent* component);
+
+// An integer VARIANT of the given type: VT_I4, VT_INT, VT_I2, VT_UI4 or
+// VT_BOOL (any non-zero value is VARIANT_TRUE).
+_variant_t IntegerVariant(VARTYPE vt, long value);
+
+// Sets a property of another component by framework-wide ID or by name;
+// STG_E_INVALIDPARAMETER for a component without IUIProperty, else the
+// component's answer (callers setting optional properties ignore it).
+HRESULT SetPropertyById(IUIComponent* component, long id, const VARIANT& value);
+HRESULT SetPropertyByName(IUIComponent* component, const wchar_t* name, const VARIANT& value);
+
+// A property read by name and converted to VT_BOOL; false when the
+// component has no such property or the value does not convert.
+bool ReadBoolProperty(IUIComponent* component, const wchar_t* name);
+
+}  // namespace core
 
 // Framework property by ID with a VT_I4, VT_BOOL (-1/0) or VT_I2 value;
 // STG_E_INVALIDPARAMETER for a component without IUIProperty, else the
@@ -56,6 +77,19 @@ void DestroyChildComponent(IUIComponent*& component);  // owns one reference
 
 // The component's own window; null for a null component or one without.
 HWND GetComponentHWND(IUIComponent* component);
+// The component's own window, else the window that hosts it (a windowless
+// component's); null for a null component or when it has neither.
+HWND GetComponentOrHostHWND(IUIComponent* component);
+
+namespace core {
+
+// rc with a width no larger than the screen's: a wider one ends at
+// screenWidth - rc.left (its left edge stays).
+RECT ClampWidthToScreen(RECT rc, LONG screenWidth) noexcept;
+// The same against the width of the virtual screen (all monitors).
+RECT ClampWidthToVirtualScreen(const RECT& rc);
+
+}  // namespace core
 
 // Does nothing.
 inline void NoOp() noexcept {}
@@ -94,15 +128,6 @@ private:
 // sent, for a null target or when no bag can be made. The caller keeps
 // target alive across the call (its handler may destroy the sender).
 LRESULT SendUIMessageBag(IUIComponent* target, UINT msg, WPARAM wParam, LPARAM lParam);
-
-// Applies a creation bag to a component, in the bag's order:
-// "ParentComponent" is skipped, "EventPointPtr" becomes the component's
-// event sink, and every other entry is set as a property by its name (unknown
-// names and refused values are ignored) unless keep(name, value) answers
-// true, which takes the entry over. Entries that can't be read are skipped.
-// Throws _com_error(E_POINTER) when the bag gives no iterator.
-using CreationEntryFilter = std::function<bool(const _bstr_t& name, const _variant_t& value)>;
-void ApplyCreationBag(CUIComponent& component, IXParam* bag, const CreationEntryFilter& keep = {});
 
 // The UI core's services as the components use them.
 namespace core {

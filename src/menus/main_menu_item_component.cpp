@@ -12,16 +12,9 @@ IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMainMenuItemComponent);
 
 std::vector<core::ClassSkinValue> CMainMenuItemComponent::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
-    return {
-        {L"SubMenuArrow", s.subMenuArrow},
-        {L"CheckImage", s.checkImage},
-        {L"RadioImage", s.radioImage},
-        {L"RenderLeft", s.renderLeft},
-        {L"ImageLeft", s.imageLeft},
-        {L"TextLeft", s.textLeft},
-        {L"HighlightTextColor", s.highlightTextColor},
-        {L"HighlightColor", s.highlightColor},
-        {L"EnableHighlightTextColor", s.enableHighlightTextColor},
-        {L"Height", s.height},
-    };
+    std::vector<core::ClassSkinValue> values = CMenuItemComponent::ItemSkinValues(s);
+    values.emplace_back(L"HighlightColor", s.highlightColor);
+    values.emplace_back(L"EnableHighlightTextColor", s.enableHighlightTextColor);
+    values.emplace_back(L"Height", s.height);
+    return values;
 }

@@ -3,20 +3,15 @@
 #pragma once
 
 #include "core/component_class.h"
+#include "menus/menu_item_component.h"
 #include "vuruzo/component.h"
 
 class CMainMenuItemComponent : public CNoneWindowComponentBase {
 public:
     DECLARE_UI_COMPONENT_CLASS(129000);
 
-    struct ClassSkin {
-        _bstr_t subMenuArrow;
-        _bstr_t checkImage;
-        _bstr_t radioImage;
-        int renderLeft = 0;
-        int imageLeft = 0;
-        int textLeft = 0;
-        unsigned long highlightTextColor = 0;
+    // A menu item's skin values, then the bar's own.
+    struct ClassSkin : CMenuItemComponent::ItemSkin {
         unsigned long highlightColor = 0;
         int enableHighlightTextColor = 0;
         int height = 0;

@@ -6,9 +6,8 @@
 
 #include "core/creation_timing.h"
 #include "core/property_map_builder.h"
+#include "core/string_copy.h"
 #include "core/ui_helpers.h"
-#include "platform/entry_guard.h"
-#include "vuruzo/call_helper.h"
 #include "vuruzo/ui_helper.h"
 
 IMPLEMENT_UI_COMPONENT_CLASS(CMenuComponent, L"coolmenu");
@@ -72,75 +71,16 @@ constexpr long kPropNoPrefix = 376;
 constexpr long kPropMaxHighlightCount = 337;
 constexpr long kPropHighlight = 220;
 
-const wchar_t* OrEmpty(const wchar_t* s) noexcept { return s ? s : L""; }
-
 bool IsSeparatorClass(const wchar_t* className) noexcept {
     return className && _wcsicmp(className, kSeparatorClass) == 0;
 }
 
-// One reference on an object for the length of a scope (null holds nothing).
-template <class T>
-class Hold {
-public:
-    explicit Hold(T* p) noexcept : p_(p) {
-        if (p_) p_->AddRef();
-    }
-    ~Hold() {
-        if (p_) p_->Release();
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    T* p_;
-};
-
-UIObjectPtr<IUIProperty> PropertiesOf(IUIComponent* component) {
-    void* p = nullptr;
-    if (!component || FAILED(component->QueryInterface(UIID_Property, &p)) || !p) return nullptr;
-    return UIObjectPtr<IUIProperty>(static_cast<IUIProperty*>(p), false);
-}
-
-// Setting a property on a child: failures (a property the class lacks) are
-// ignored.
-void SetByName(IUIProperty* props, const wchar_t* name, const _variant_t& value) {
-    if (props) props->SetProperty(name, value);
-}
-void SetById(IUIProperty* props, long id, const _variant_t& value) {
-    if (props) props->SetProperty2_GlobalPropID(id, value);
-}
-
-_variant_t IntVariant(int value) {
-    _variant_t v;
-    V_VT(&v) = VT_INT;
-    V_INT(&v) = value;
-    return v;
-}
-
-// A BOOL property read by name; FALSE when it cannot be read.
-bool ReadBoolProperty(IUIComponent* component, const wchar_t* name) {
-    UIObjectPtr<IUIProperty> props = PropertiesOf(component);
-    if (!props) return false;
-    _variant_t value;
-    if (FAILED(props->GetProperty(name, &value.GetVARIANT()))) return false;
-    VARIANT converted;
-    ::VariantInit(&converted);
-    if (FAILED(::VariantChangeType(&converted, &value.GetVARIANT(), 0, VT_BOOL))) return false;
-    return V_BOOL(&converted) != VARIANT_FALSE;
-}
-
-bool IsMenuItem(IUIComponent* child) { return ReadBoolProperty(child, L"IsMenuItem"); }
+bool IsMenuItem(IUIComponent* child) { return core::ReadBoolProperty(child, L"IsMenuItem"); }
 
 UIObjectPtr<IUIComponent> ChildAt(IUIComponent* parent, long index) {
     IUIComponent* child = nullptr;
     if (FAILED(parent->GetChildComponent(index, &child)) || !child) return nullptr;
     return UIObjectPtr<IUIComponent>(child, false);
-}
-
-// The component's own window, else the window that hosts it.
-HWND WindowOf(IUIComponent* component) {
-    if (!component) return nullptr;
-    return CUICallHelper(component).get_Hwnd();
 }
 
 }  // namespace
@@ -165,18 +105,11 @@ CMenuComponent::CMenuComponent() : stack_(core::MenuStack()), background_(kBackg
 
 CMenuComponent::~CMenuComponent() = default;
 
-HWND CMenuComponent::_Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle,
-                             ATL::_U_MENUorID id, LPVOID param) {
-    return this->Create(parent, rect, name, style, exStyle, id, param);
-}
-
-HRESULT CMenuComponent::InternalQueryInterface(const wchar_t* iid, void** out) {
-    const HRESULT hr = SharedInternalQueryInterface(iid, out);
-    if (hr == STG_E_INVALIDPARAMETER || SUCCEEDED(hr)) return hr;
-    if (std::wcscmp(iid, UIID_CoolMenuComponent) != 0) return E_FAIL;
+bool CMenuComponent::QueryOwnInterface(const wchar_t* iid, void** out) {
+    if (std::wcscmp(iid, UIID_CoolMenuComponent) != 0) return false;
     *out = static_cast<IMenuComponent*>(&menuInterface_);
     AddRef();
-    return S_OK;
+    return true;
 }
 
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::QueryInterface(const wchar_t* iid, void** out) {
@@ -191,39 +124,35 @@ HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::UIWindowComponent(IWin
     return menu_.SharedGetWindowComponent(out);
 }
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::SetEventPoint(IUIEventPoint* owner) {
-    return platform::GuardEntry("CMenuComponent::SetEventPoint", [&] { return menu_.SetEventPoint(owner); });
+    return menu_.CallGuarded(&CMenuComponent::SetEventPoint, owner);
 }
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::LayoutItems() {
-    return platform::GuardEntry("CMenuComponent::LayoutItems", [&] { return menu_.LayoutItems(); });
+    return menu_.CallGuarded(&CMenuComponent::LayoutItems);
 }
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::IsRelatedMenuWindow(HWND window) {
-    return platform::GuardEntry("CMenuComponent::IsRelatedMenuWindow",
-                                [&] { return menu_.IsRelatedMenuWindow(window); });
+    return menu_.CallGuarded(&CMenuComponent::IsRelatedMenuWindow, window);
 }
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::Popup(long x, long y, IUIEventPoint* owner, BOOL modal) {
-    return platform::GuardEntry("CMenuComponent::Popup", [&] { return menu_.Popup(x, y, owner, modal); });
+    return menu_.CallGuarded(&CMenuComponent::Popup, x, y, owner, modal);
 }
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::PopupFromXml(wchar_t* file, wchar_t* node, long x, long y,
                                                                       long itemHeight, IUIEventPoint* owner) {
-    return platform::GuardEntry("CMenuComponent::PopupFromXml",
-                                [&] { return menu_.PopupFromXml(file, node, x, y, itemHeight, owner); });
+    return menu_.CallGuarded(&CMenuComponent::PopupFromXml, file, node, x, y, itemHeight, owner);
 }
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::AppendItem(wchar_t* className, wchar_t* id, long height,
                                                                     wchar_t* text, wchar_t* image, bool forceAppend,
                                                                     bool noPrefix, bool highlight, bool flash) {
-    return platform::GuardEntry("CMenuComponent::AppendItem", [&] {
-        return menu_.AppendItem(className, id, height, text, image, forceAppend, noPrefix, highlight, flash);
-    });
+    return menu_.CallGuarded(&CMenuComponent::AppendItem, className, id, height, text, image, forceAppend, noPrefix,
+                             highlight, flash);
 }
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::InsertItem(long index, wchar_t* className, wchar_t* id,
                                                                     long height, wchar_t* text, wchar_t* image,
                                                                     bool forceInsert, bool noPrefix) {
-    return platform::GuardEntry("CMenuComponent::InsertItem", [&] {
-        return menu_.InsertItem(index, className, id, height, text, image, forceInsert, noPrefix);
-    });
+    return menu_.CallGuarded(&CMenuComponent::InsertItem, index, className, id, height, text, image, forceInsert,
+                             noPrefix);
 }
 HRESULT STDMETHODCALLTYPE CMenuComponent::CMenuInterface::RemoveItem(wchar_t* id) {
-    return platform::GuardEntry("CMenuComponent::RemoveItem", [&] { return menu_.RemoveItem(id); });
+    return menu_.CallGuarded(&CMenuComponent::RemoveItem, id);
 }
 
 // ---------------------------------------------------------------------------
@@ -241,35 +170,34 @@ void CMenuComponent::CreateMenuStyleChild() {
     XParamSetID(bag, L"ID_MENU_STYLE");
     IUIComponent* style = nullptr;
     // The menu works without it (it only loses its placement and closing).
-    if (SUCCEEDED(CUIHelper::CreateComponent(&style, L"MenuStyle", Self(), bag.get())) && style) style->Release();
+    if (SUCCEEDED(CUIHelper::CreateComponent(&style, L"MenuStyle", SelfComponent(), bag.get())) && style) style->Release();
 }
 
-HRESULT CMenuComponent::InternalCreate(IXParam* rawBag) {
-    return platform::GuardEntry("CMenuComponent::InternalCreate", [&]() -> HRESULT {
-        if (!rawBag) return STG_E_INVALIDPARAMETER;
-        const IXParamPtr bag(rawBag);
-        defaultParent_ = UIGetDefaultParentWindow();
-        IUIComponent* parent = XParamGetParentComponent(bag);
-        const HWND parentWindow = WindowOf(parent);
+void CMenuComponent::OnBeforeCreate(IUIComponent* parent, core::CreationSource source) {
+    defaultParent_ = source == core::CreationSource::Bag ? UIGetDefaultParentWindow() : GetComponentOrHostHWND(parent);
+}
 
-        ApplyCreationBag(*this, bag.get());
+DWORD CMenuComponent::CreationStyle(DWORD style, HWND) {
+    return (style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD)) | WS_POPUP | WS_DISABLED;
+}
 
-        // A popup never is a child window; it starts disabled until the
-        // menu stack holds it.
-        const DWORD style = (m_dwStyle & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD)) | WS_POPUP | WS_DISABLED;
-        RECT rect = m_rcComponent;
-        const HWND hwnd = _Create(parentWindow, &rect, m_strCaption.c_str(), style, m_dwExStyle, 0U, nullptr);
-        if (!hwnd || !::IsWindow(hwnd)) return E_FAIL;
-        if (stack_) stack_->PushMenu(hwnd, L"Vorava", L"Vudezi");
-        BringWindowUp();
-        if (parent) parent->AddChildComponent(Self());
-        CreateMenuStyleChild();
-        return S_OK;
-    });
+void CMenuComponent::OnWindowCreated(core::CreationSource source) {
+    if (stack_) {
+        if (source == core::CreationSource::Bag)
+            stack_->PushMenu(m_hWnd, L"Vorava", L"Vudezi");
+        else
+            stack_->PushMenu(m_hWnd, L"BinUIResource", L"MenuComponent");
+    }
+    BringWindowUp();
+    CreateMenuStyleChild();
 }
 
 HRESULT CMenuComponent::AdjustBinUIResource(IBinUIResource* resource) {
     if (!resource) return STG_E_INVALIDPARAMETER;
+    return CallGuarded(&CMenuComponent::AdjustResourceStyle, resource);
+}
+
+HRESULT CMenuComponent::AdjustResourceStyle(IBinUIResource* resource) {
     DWORD style = 0, exStyle = 0;
     const HRESULT hr = resource->GetStyle(&style, &exStyle);
     if (FAILED(hr)) return hr;
@@ -278,27 +206,12 @@ HRESULT CMenuComponent::AdjustBinUIResource(IBinUIResource* resource) {
     return resource->SetStyle(style, exStyle | m_dwExStyle);
 }
 
-HRESULT CMenuComponent::InternalCreate(IBinUIResource* resource) {
-    return platform::GuardEntry("CMenuComponent::InternalCreate(resource)", [&]() -> HRESULT {
-        if (!resource) return STG_E_INVALIDPARAMETER;
-        IUIComponent* parent = nullptr;
-        if (FAILED(resource->GetParentComponent(&parent))) parent = nullptr;
-        const UIObjectPtr<IUIComponent> held(parent, false);
-        defaultParent_ = WindowOf(parent);
-        const HRESULT hr = CWindowComponentBase::InternalCreate(resource);
-        if (FAILED(hr)) return hr;
-        if (!HasWindow()) return hr;
-        if (stack_) stack_->PushMenu(m_hWnd, L"BinUIResource", L"MenuComponent");
-        BringWindowUp();
-        CreateMenuStyleChild();
-        return hr;
-    });
-}
-
 // ---------------------------------------------------------------------------
 // Skin and drawing
 
-HRESULT CMenuComponent::OnResetSkin() {
+HRESULT CMenuComponent::OnResetSkin() { return CallGuarded(&CMenuComponent::ApplySkinValues); }
+
+HRESULT CMenuComponent::ApplySkinValues() {
     const HRESULT hr = CWindowComponentBase::OnResetSkin();
     const ClassSkin& skin = ClassSkinStatics();
     marginLeft_ = skin.menuMarginLeft;
@@ -306,7 +219,7 @@ HRESULT CMenuComponent::OnResetSkin() {
     marginRight_ = skin.menuMarginRight;
     marginBottom_ = skin.menuMarginBottom;
     m_rcComponent.right = m_rcComponent.left + skin.width;
-    m_strSimpleRegionID = skin.simpleRegionID.length() ? static_cast<const wchar_t*>(skin.simpleRegionID) : L"";
+    m_strSimpleRegionID = core::OrEmpty(skin.simpleRegionID);
     return hr;
 }
 
@@ -319,13 +232,13 @@ HRESULT CMenuComponent::UIDrawClient(HDC, RECT*) { return S_OK; }
 
 long CMenuComponent::GetBackgroundFile(VARIANT* out) {
     if (!out) return STG_E_INVALIDPARAMETER;
-    return core::PropGetString(OrEmpty(background_.GetImageFile()), out);
+    return core::PropGetString(core::OrEmpty(background_.GetImageFile()), out);
 }
 
 // Only a string names a file; any other value clears the image.
 long CMenuComponent::SetBackgroundFile(VARIANT value) {
     const wchar_t* path = V_VT(&value) == VT_BSTR ? V_BSTR(&value) : nullptr;
-    background_.SetImage(OrEmpty(path));  // a file that does not load leaves no image
+    background_.SetImage(core::OrEmpty(path));  // a file that does not load leaves no image
     return S_OK;
 }
 
@@ -361,13 +274,13 @@ HRESULT CMenuComponent::LayoutItems() {
 
         std::vector<UIObjectPtr<IUIComponent>> children;
         for (long i = 0; i < count; ++i)
-            if (UIObjectPtr<IUIComponent> child = ChildAt(Self(), i)) children.push_back(child);
+            if (UIObjectPtr<IUIComponent> child = ChildAt(SelfComponent(), i)) children.push_back(child);
 
         if (autoSize_) {
             for (const UIObjectPtr<IUIComponent>& child : children) {
                 BOOL visible = FALSE;
                 if (FAILED(child->UIIsVisible(&visible)) || !visible) continue;
-                SetByName(PropertiesOf(child.get()).get(), L"AutoSize", _variant_t(true));
+                core::SetPropertyByName(child.get(), L"AutoSize", _variant_t(true));
                 RECT rc{};
                 if (SUCCEEDED(child->UIGetRect(&rc)) && rc.right - rc.left > width) width = rc.right - rc.left;
             }
@@ -375,7 +288,7 @@ HRESULT CMenuComponent::LayoutItems() {
 
         int placed = 0;
         for (const UIObjectPtr<IUIComponent>& child : children) {
-            if (!ReadBoolProperty(child.get(), L"Visible")) continue;
+            if (!core::ReadBoolProperty(child.get(), L"Visible")) continue;
             RECT rc{};
             child->UIGetRect(&rc);
             const int height = rc.bottom - rc.top;
@@ -387,10 +300,8 @@ HRESULT CMenuComponent::LayoutItems() {
             }
             child->UISetRect(&rc, FALSE);
             void* base = nullptr;
-            if (SUCCEEDED(child->QueryInterface(UIID_CUIComponent, &base)) && base) {
-                static_cast<CUIComponent*>(base)->ResetSizeRect(&rc);
-                static_cast<CUIComponent*>(base)->Release();
-            }
+            if (SUCCEEDED(child->QueryInterface(UIID_CUIComponent, &base)) && base)
+                UIObjectPtr<CUIComponent>(static_cast<CUIComponent*>(base), false)->ResetSizeRect(&rc);
             placed += height;
         }
 
@@ -419,7 +330,7 @@ HRESULT CMenuComponent::LayoutItems() {
 HRESULT CMenuComponent::Popup(long x, long y, IUIEventPoint* owner, BOOL modal) {
     // The owner may destroy the menu from its notifications, and the modal
     // loop runs on this object: both need the menu alive until the end.
-    Hold<CMenuComponent> self(this);
+    const UIObjectPtr<IUIComponent> self(SelfComponent());
     if (IUICore* core = GetUICoreInstance()) core->NotifyMenuPopup();
     SetEventPoint(owner);
     if (owner_) {
@@ -466,18 +377,19 @@ UIObjectPtr<IUIComponent> CMenuComponent::CreateItemComponent(const wchar_t* cla
     if (!className || !*className) return nullptr;
     IXParamPtr bag = CreateXParamPtr();
     if (!bag) return nullptr;
-    XParamSetID(bag, OrEmpty(id));
+    XParamSetID(bag, core::OrEmpty(id));
     IUIComponent* created = nullptr;
-    if (FAILED(CUIHelper::CreateComponent(&created, className, Self(), bag.get())) || !created) return nullptr;
+    if (FAILED(CUIHelper::CreateComponent(&created, className, SelfComponent(), bag.get())) || !created) return nullptr;
     UIObjectPtr<IUIComponent> item(created, false);
-    const UIObjectPtr<IUIProperty> props = PropertiesOf(item.get());
-    SetByName(props.get(), L"Caption", _variant_t(OrEmpty(text)));
-    if (height > 0) SetByName(props.get(), L"Height", _variant_t(height));
-    SetById(props.get(), kPropImage, _variant_t(OrEmpty(image)));
-    if (renderLeft_ >= 0) SetById(props.get(), kPropRenderLeft, _variant_t(static_cast<long>(renderLeft_)));
-    if (imageLeft_ >= 0) SetById(props.get(), kPropImageLeft, _variant_t(static_cast<long>(imageLeft_)));
-    if (textLeft_ >= 0) SetById(props.get(), kPropTextLeft, _variant_t(static_cast<long>(textLeft_)));
-    if (noPrefix != 0) SetById(props.get(), kPropNoPrefix, IntVariant(static_cast<int>(noPrefix)));
+    // Properties the item's class lacks are left out.
+    IUIComponent* const c = item.get();
+    core::SetPropertyByName(c, L"Caption", _variant_t(core::OrEmpty(text)));
+    if (height > 0) core::SetPropertyByName(c, L"Height", _variant_t(height));
+    core::SetPropertyById(c, kPropImage, _variant_t(core::OrEmpty(image)));
+    if (RenderLeft() >= 0) core::SetPropertyById(c, kPropRenderLeft, core::IntegerVariant(VT_I4, RenderLeft()));
+    if (ImageLeft() >= 0) core::SetPropertyById(c, kPropImageLeft, core::IntegerVariant(VT_I4, ImageLeft()));
+    if (TextLeft() >= 0) core::SetPropertyById(c, kPropTextLeft, core::IntegerVariant(VT_I4, TextLeft()));
+    if (noPrefix != 0) core::SetPropertyById(c, kPropNoPrefix, core::IntegerVariant(VT_INT, noPrefix));
     return item;
 }
 
@@ -485,10 +397,9 @@ HRESULT CMenuComponent::CreateMenuItem(const wchar_t* className, const wchar_t* 
                                        const wchar_t* image, long noPrefix, long highlight, long flash) {
     const UIObjectPtr<IUIComponent> item = CreateItemComponent(className, id, height, text, image, noPrefix);
     if (!item) return S_FALSE;
-    const UIObjectPtr<IUIProperty> props = PropertiesOf(item.get());
     // No flashing: the highlight effect runs at most zero times.
-    if (flash == 0) SetById(props.get(), kPropMaxHighlightCount, IntVariant(0));
-    if (highlight != 0) SetById(props.get(), kPropHighlight, IntVariant(static_cast<int>(highlight)));
+    if (flash == 0) core::SetPropertyById(item.get(), kPropMaxHighlightCount, core::IntegerVariant(VT_INT, 0));
+    if (highlight != 0) core::SetPropertyById(item.get(), kPropHighlight, core::IntegerVariant(VT_INT, highlight));
     item->UIShowComponent(TRUE);
     LayoutItems();
     return S_OK;
@@ -500,7 +411,8 @@ HRESULT CMenuComponent::AppendItem(const wchar_t* className, const wchar_t* id, 
     if (!forceAppend && maxItemCount_ > 0 && appendedCount_ >= maxItemCount_) {
         // Past the limit items wait in the overflow list; separators vanish.
         if (!IsSeparatorClass(className))
-            overflow_.AddItem(OrEmpty(id), OrEmpty(text), OrEmpty(image), highlight ? 1 : 0, flash ? 1 : 0);
+            overflow_.AddItem(core::OrEmpty(id), core::OrEmpty(text), core::OrEmpty(image), highlight ? 1 : 0,
+                              flash ? 1 : 0);
         return S_OK;
     }
     const HRESULT hr = CreateMenuItem(className, id, height, text, image, noPrefix ? 1 : 0, highlight ? 1 : 0,
@@ -515,7 +427,8 @@ HRESULT CMenuComponent::InsertItem(long index, const wchar_t* className, const w
     if (FAILED(GetChildComponentCount(&count))) count = 0;
     if (!forceInsert && maxItemCount_ > 0 && count >= maxItemCount_) {
         if (!IsSeparatorClass(className))
-            overflow_.InsertItem(static_cast<int>(index), OrEmpty(id), OrEmpty(text), OrEmpty(image));
+            overflow_.InsertItem(static_cast<int>(index), core::OrEmpty(id), core::OrEmpty(text),
+                                 core::OrEmpty(image));
         return S_OK;
     }
     const UIObjectPtr<IUIComponent> item = CreateItemComponent(className, id, height, text, image, noPrefix ? 1 : 0);
@@ -546,9 +459,9 @@ HRESULT CMenuComponent::RemoveItem(const wchar_t* id) {
 void CMenuComponent::SendMenuNotify(IUIEventPoint* target, long kind, const wchar_t* id, long index,
                                     IUIComponent* item) {
     if (!target) return;
-    Hold<CMenuComponent> self(this);
-    Hold<IUIEventPoint> heldTarget(target);
-    MenuNotifyRecord record{kind, id && *id ? id : nullptr, index, Self(), item};
+    const UIObjectPtr<IUIComponent> self(SelfComponent());
+    const UIObjectPtr<IUIEventPoint> heldTarget(target);
+    MenuNotifyRecord record{kind, id && *id ? id : nullptr, index, SelfComponent(), item};
     long result = 0;
     BOOL handled = FALSE;
     target->DispatchEvent(nullptr, UIMSG_MENU_NOTIFY, m_hWnd, reinterpret_cast<WPARAM>(&record), 0, &result,
@@ -560,7 +473,7 @@ void CMenuComponent::NotifyShown(IUIEventPoint* target) {
     shownNotified_ = true;
     const wchar_t* id = nullptr;
     UIGetID(&id);
-    const std::wstring ownId = OrEmpty(id);  // the owner may change the ID meanwhile
+    const std::wstring ownId = core::OrEmpty(id);  // the owner may change the ID meanwhile
     SendMenuNotify(target, kNotifyShown, ownId.c_str(), -1, nullptr);
 }
 
@@ -573,13 +486,13 @@ void CMenuComponent::NotifyItems(IUIEventPoint* target) {
         long count = 0;
         if (FAILED(GetChildComponentCount(&count))) count = 0;
         for (long i = 0; i < count; ++i) {
-            UIObjectPtr<IUIComponent> child = ChildAt(Self(), i);
+            UIObjectPtr<IUIComponent> child = ChildAt(SelfComponent(), i);
             if (child && IsMenuItem(child.get())) items.push_back(child);
         }
         for (size_t i = 0; i < items.size(); ++i) {
             const wchar_t* id = nullptr;
             items[i]->UIGetID(&id);
-            const std::wstring itemId = OrEmpty(id);
+            const std::wstring itemId = core::OrEmpty(id);
             SendMenuNotify(target, kNotifyItem, itemId.c_str(), static_cast<long>(i), items[i].get());
         }
     }
@@ -592,7 +505,7 @@ void CMenuComponent::NotifyClosed() {
     const UIObjectPtr<IUIEventPoint> target = owner_;
     const wchar_t* id = nullptr;
     UIGetID(&id);
-    const std::wstring ownId = OrEmpty(id);
+    const std::wstring ownId = core::OrEmpty(id);
     SendMenuNotify(target.get(), kNotifyDestroyed, ownId.c_str(), -1, nullptr);
 }
 
@@ -606,8 +519,18 @@ void CMenuComponent::CloseMenuStack() {
     stack_->SetClosing(FALSE);
 }
 
+void CMenuComponent::OnCreate() {
+    if (m_hWnd) Register(m_hWnd);
+    AddType(kDragType);
+}
+
+// The menu never takes the activation.
+void CMenuComponent::OnWindowPosChanging(WINDOWPOS* pos) {
+    if (pos) pos->flags |= SWP_NOACTIVATE;
+}
+
 void CMenuComponent::OnWindowDestroyed() {
-    Hold<CMenuComponent> self(this);
+    const UIObjectPtr<IUIComponent> self(SelfComponent());
     UnRegister(m_hWnd);
     if (IUICore* core = GetUICoreInstance()) core->NotifyMenuDestroyed();
     NotifyClosed();
@@ -636,7 +559,7 @@ void CMenuComponent::OnDestroyComponent() {
 void CMenuComponent::OnCreateFinished(IUIComponent* sender, WPARAM wParam) {
     static core::PerfLoggerSlot perfLogger;
     core::CreationTiming timing(perfLogger, this, L"CMenuComponent::DispatchEvent", 194);
-    if (reinterpret_cast<IUIComponent*>(wParam) != sender || sender != Self()) return;
+    if (reinterpret_cast<IUIComponent*>(wParam) != sender || sender != SelfComponent()) return;
     m_bCreateFinished = TRUE;
     LayoutItems();
     if (HasWindow()) ::SetFocus(m_hWnd);
@@ -644,7 +567,7 @@ void CMenuComponent::OnCreateFinished(IUIComponent* sender, WPARAM wParam) {
 
 long CMenuComponent::DeliverToOwnerOrParent(UIObjectPtr<IUIEventPoint> owner, IUIComponent* sender, UINT msg,
                                             HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    Hold<CMenuComponent> self(this);
+    const UIObjectPtr<IUIComponent> self(SelfComponent());
     if (owner) {  // held across the call
         long result = 0;
         BOOL handled = FALSE;
@@ -655,6 +578,10 @@ long CMenuComponent::DeliverToOwnerOrParent(UIObjectPtr<IUIEventPoint> owner, IU
     if (FAILED(GetParentComponent(&rawParent)) || !rawParent) return 0;
     const UIObjectPtr<IUIComponent> parent(rawParent, false);  // held across the call
     return SendUIMessageBag(parent.get(), msg, wParam, lParam);
+}
+
+long CMenuComponent::OnNotify(IUIComponent* sender, HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    return DeliverToOwnerOrParent(owner_, sender, WM_NOTIFY, hwnd, wParam, lParam);
 }
 
 long CMenuComponent::OnChosenCommand(IUIComponent* sender, HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -691,53 +618,21 @@ void CMenuComponent::OnMouseLeave() {
     if (under && ::IsChild(m_hWnd, under)) ::SetFocus(m_hWnd);
 }
 
-HRESULT STDMETHODCALLTYPE CMenuComponent::DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam,
-                                                        LPARAM lParam, long* result, BOOL* handled) {
-    if (!result || !handled) return E_FAIL;
-    *result = 0;
-    *handled = FALSE;
-    return platform::GuardEntry("CMenuComponent::DispatchEvent", [&]() -> HRESULT {
-        switch (msg) {
-            case WM_CREATE:
-                if (m_hWnd) Register(m_hWnd);
-                AddType(kDragType);
-                *handled = TRUE;
-                return S_OK;
-            case WM_DESTROY:
-                OnWindowDestroyed();
-                break;
-            case WM_MOUSEACTIVATE:
-                *result = MA_NOACTIVATE;
-                *handled = TRUE;
-                return S_OK;
-            case WM_WINDOWPOSCHANGING:
-                if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam)) pos->flags |= SWP_NOACTIVATE;
-                *handled = TRUE;
-                return S_OK;
-            case WM_NOTIFY:
-                *result = DeliverToOwnerOrParent(owner_, sender, msg, hwnd, wParam, lParam);
-                *handled = TRUE;
-                return S_OK;
-            case WM_COMMAND:
-                *result = OnChosenCommand(sender, hwnd, wParam, lParam);
-                *handled = TRUE;
-                return S_OK;
-            case WM_LBUTTONDOWN:
-            case WM_LBUTTONUP:
-                *handled = TRUE;
-                return S_OK;
-            case WM_MOUSELEAVE:
-                OnMouseLeave();
-                break;
-            case UIMSG_CREATE_FINISHED:
-                OnCreateFinished(sender, wParam);
-                *handled = TRUE;
-                return S_OK;
-            default:
-                break;
-        }
-        return CWindowComponentBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
-    });
+core::EventAnswer CMenuComponent::OnEvent(const core::UIEvent& e, long& result) {
+    using A = core::EventAnswer;
+    switch (e.msg) {
+        case WM_CREATE: OnCreate(); return A::Handled;
+        case WM_DESTROY: OnWindowDestroyed(); return A::Default;
+        case WM_MOUSEACTIVATE: return result = MA_NOACTIVATE, A::Handled;
+        case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(e.lParam)); return A::Handled;
+        case WM_NOTIFY: return result = OnNotify(e.sender, e.hwnd, e.wParam, e.lParam), A::Handled;
+        case WM_COMMAND: return result = OnChosenCommand(e.sender, e.hwnd, e.wParam, e.lParam), A::Handled;
+        case WM_LBUTTONDOWN: return A::Handled;
+        case WM_LBUTTONUP: return A::Handled;
+        case WM_MOUSELEAVE: OnMouseLeave(); return A::Default;
+        case UIMSG_CREATE_FINISHED: OnCreateFinished(e.sender, e.wParam); return A::Handled;
+        default: return A::Default;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -763,30 +658,60 @@ HRESULT STDMETHODCALLTYPE CMenuComponent::HitTestScreenPoint(POINT point, VARIAN
 // ---------------------------------------------------------------------------
 // Commands
 
-namespace {
-
-// The class named by "strClass", the default item class when none is given.
-_bstr_t ItemClass(const IXParamPtr& bag) {
-    _bstr_t name = xparam::GetStr(bag, L"strClass");
-    if (!name.length()) name = kDefaultItemClass;
-    return name;
+core::CommandTable<CMenuComponent> CMenuComponent::Commands() {
+    using C = CMenuComponent;
+    // A null bag: the notifying commands read it only while they have not
+    // told the owner yet; laying out reads none; the others need it.
+    static const core::CommandEntry<C> entries[] = {
+        {kCmdAppendItem, &C::CmdAppendItem, E_POINTER},
+        {kCmdNotifyShown, &C::CmdNotifyShown, core::kRunsWithoutBag},
+        {kCmdNotifyItems, &C::CmdNotifyItems, core::kRunsWithoutBag},
+        {kCmdInsertItem, &C::CmdInsertItem, E_POINTER},
+        {kCmdIsRelatedMenuWindow, &C::CmdIsRelated, E_POINTER},
+        {kCmdPopup, &C::CmdPopup, E_POINTER},
+        {kCmdPopupFromXml, &C::CmdPopupFromXml, E_POINTER},
+        {kCmdLayoutItems, &C::CmdLayoutItems, core::kRunsWithoutBag},
+        {kCmdRemoveItem, &C::CmdRemoveItem, E_POINTER},
+        {kCmdSetEventPoint, &C::CmdSetEventPoint, STG_E_INVALIDPARAMETER},
+    };
+    return entries;
 }
 
-const wchar_t* Text(const _bstr_t& s) { return s.length() ? static_cast<const wchar_t*>(s) : L""; }
+namespace {
+
+// The entries an appended or inserted item is described by; the class
+// named by "strClass", the default item class when none is given.
+struct ItemEntries {
+    _bstr_t className;
+    _bstr_t id;
+    long height = 0;
+    _bstr_t text;
+    _bstr_t image;
+    bool force = false;
+    bool noPrefix = false;
+};
+
+ItemEntries ReadItemEntries(const IXParamPtr& bag, const wchar_t* forceKey) {
+    ItemEntries item;
+    item.className = xparam::GetStr(bag, L"strClass");
+    if (!item.className.length()) item.className = kDefaultItemClass;
+    item.id = xparam::GetStr(bag, L"ID");
+    item.height = xparam::GetLong(bag, L"Height");
+    item.text = xparam::GetStr(bag, L"strText");
+    item.image = xparam::GetStr(bag, L"strImage");
+    item.force = xparam::GetFlag(bag, forceKey) != 0;
+    item.noPrefix = xparam::GetFlag(bag, L"NoPrefix") != 0;
+    return item;
+}
 
 }  // namespace
 
 HRESULT CMenuComponent::CmdAppendItem(const IXParamPtr& bag) {
-    const _bstr_t className = ItemClass(bag);
-    const _bstr_t id = xparam::GetStr(bag, L"ID");
-    const long height = xparam::GetLong(bag, L"Height");
-    const _bstr_t text = xparam::GetStr(bag, L"strText");
-    const _bstr_t image = xparam::GetStr(bag, L"strImage");
-    const bool force = xparam::GetFlag(bag, L"ForceAppend") != 0;
-    const bool noPrefix = xparam::GetFlag(bag, L"NoPrefix") != 0;
+    const ItemEntries item = ReadItemEntries(bag, L"ForceAppend");
     const bool highlight = xparam::GetFlag(bag, L"Highlight") != 0;
     const bool flash = xparam::GetFlag(bag, L"Flash") != 0;
-    return AppendItem(Text(className), Text(id), height, Text(text), Text(image), force, noPrefix, highlight, flash);
+    return AppendItem(core::OrEmpty(item.className), core::OrEmpty(item.id), item.height, core::OrEmpty(item.text),
+                      core::OrEmpty(item.image), item.force, item.noPrefix, highlight, flash);
 }
 
 HRESULT CMenuComponent::CmdNotifyShown(const IXParamPtr& bag) {
@@ -803,16 +728,10 @@ HRESULT CMenuComponent::CmdNotifyItems(const IXParamPtr& bag) {
 
 HRESULT CMenuComponent::CmdInsertItem(const IXParamPtr& bag) {
     const long index = xparam::GetLong(bag, L"Item");
-    const _bstr_t className = ItemClass(bag);
-    const _bstr_t id = xparam::GetStr(bag, L"ID");
-    const long height = xparam::GetLong(bag, L"Height");
-    const _bstr_t text = xparam::GetStr(bag, L"strText");
-    const _bstr_t image = xparam::GetStr(bag, L"strImage");
-    const bool force = xparam::GetFlag(bag, L"ForceInsert") != 0;
-    const bool noPrefix = xparam::GetFlag(bag, L"NoPrefix") != 0;
-    return InsertItem(index, Text(className), Text(id), height, Text(text), Text(image), force, noPrefix);
+    const ItemEntries item = ReadItemEntries(bag, L"ForceInsert");
+    return InsertItem(index, core::OrEmpty(item.className), core::OrEmpty(item.id), item.height,
+                      core::OrEmpty(item.text), core::OrEmpty(item.image), item.force, item.noPrefix);
 }
-
 HRESULT CMenuComponent::CmdIsRelated(const IXParamPtr& bag) {
     return IsRelatedMenuWindow(static_cast<HWND>(xparam::GetPtr(bag, L"Hwnd")));
 }
@@ -832,40 +751,16 @@ HRESULT CMenuComponent::CmdPopupFromXml(const IXParamPtr& bag) {
     const long y = xparam::GetLong(bag, L"y");
     const long itemHeight = xparam::GetLong(bag, L"ItemHeight");
     auto* owner = static_cast<IUIEventPoint*>(xparam::GetPtr(bag, L"EventPointPtr"));
-    return PopupFromXml(Text(file), Text(node), x, y, itemHeight, owner);
+    return PopupFromXml(core::OrEmpty(file), core::OrEmpty(node), x, y, itemHeight, owner);
 }
+
+HRESULT CMenuComponent::CmdLayoutItems(const IXParamPtr&) { return LayoutItems(); }
 
 HRESULT CMenuComponent::CmdRemoveItem(const IXParamPtr& bag) {
     const _bstr_t id = xparam::GetStr(bag, L"MenuItemID");
-    return RemoveItem(Text(id));
+    return RemoveItem(core::OrEmpty(id));
 }
 
 HRESULT CMenuComponent::CmdSetEventPoint(const IXParamPtr& bag) {
-    if (!bag) return STG_E_INVALIDPARAMETER;
     return SetEventPoint(static_cast<IUIEventPoint*>(xparam::GetPtr(bag, L"EventPointPtr")));
-}
-
-bool CMenuComponent::ProcessExecuteCommand(long command, IXParam* rawBag, HRESULT& hr) {
-    using Handler = HRESULT (CMenuComponent::*)(const IXParamPtr&);
-    static const struct {
-        long id;
-        Handler handler;
-    } kCommands[] = {
-        {405, &CMenuComponent::CmdAppendItem},  {406, &CMenuComponent::CmdNotifyShown},
-        {407, &CMenuComponent::CmdNotifyItems}, {408, &CMenuComponent::CmdInsertItem},
-        {409, &CMenuComponent::CmdIsRelated},   {410, &CMenuComponent::CmdPopup},
-        {411, &CMenuComponent::CmdPopupFromXml}, {413, &CMenuComponent::CmdRemoveItem},
-        {414, &CMenuComponent::CmdSetEventPoint},
-    };
-    if (command == 412) {
-        hr = LayoutItems();
-        return hr >= 0;
-    }
-    for (const auto& entry : kCommands) {
-        if (entry.id != command) continue;
-        hr = platform::GuardEntry("CMenuComponent::ProcessExecuteCommand",
-                                  [&] { return (this->*entry.handler)(IXParamPtr(rawBag)); });
-        return hr >= 0;
-    }
-    return CWindowComponentBase::ProcessExecuteCommand(command, rawBag, hr);
 }

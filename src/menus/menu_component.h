@@ -13,7 +13,9 @@
 #include <string>
 
 #include "atl/atlwin.h"
+#include "core/command_table.h"
 #include "core/component_class.h"
+#include "core/item_offsets.h"
 #include "core/property_values.h"
 #include "core/wtl_window_component_impl.h"
 #include "core/xparam_access.h"
@@ -29,11 +31,14 @@ class CMenuComponent;
 
 using CMenuWindowImpl = ATL::CWindowImpl<CMenuComponent, ATL::CWindow, ATL::CWinTraits<0x56000000, 0>>;
 
-class CMenuComponent : public CWTLWindowComponentImpl<CMenuComponent, CMenuWindowImpl>,
+// Its item offsets read -1 until given; only offsets of 0 or more are handed
+// to the items it creates.
+class CMenuComponent : public core::CItemOffsetsImpl<CWTLWindowComponentImpl<CMenuComponent, CMenuWindowImpl>, -1>,
                        public CUIMessageLoop,
                        public CUIDragSourceBase,
                        public CUIDropTargetBase {
 public:
+    // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(66000);
     DECLARE_WND_CLASS(L"coolmenu")
 
@@ -52,8 +57,18 @@ public:
     // The data type the menu's drop target names.
     static constexpr const wchar_t* kDragType = L"ZURE.DDT.MenuComponent";
 
-    CMenuComponent();
-    ~CMenuComponent() override;
+    enum MenuCommand : long {
+        kCmdAppendItem = 405,
+        kCmdNotifyShown = 406,
+        kCmdNotifyItems = 407,
+        kCmdInsertItem = 408,
+        kCmdIsRelatedMenuWindow = 409,
+        kCmdPopup = 410,
+        kCmdPopupFromXml = 411,
+        kCmdLayoutItems = 412,
+        kCmdRemoveItem = 413,
+        kCmdSetEventPoint = 414,
+    };
 
     // The component's one reference count and query for every interface
     // (the drag source's and drop target's own operations do not count).
@@ -61,59 +76,7 @@ public:
     using CWindowComponentBase::QueryInterface;
     using CWindowComponentBase::Release;
 
-    // --- the class's own virtual operations -----------------------------------
-    // Adds the separator (when asked) and the even-more entry at the end of
-    // the menu. Not offered by this class: E_NOTIMPL, nothing is added.
-    virtual HRESULT AddEvenMoreItem(const wchar_t* ignoredId, const wchar_t* text, bool withSeparator,
-                                    bool highlight, bool flash);
-    // Creates one item child of className with the menu's offsets and lays
-    // the menu out; S_FALSE when the class cannot be created.
-    virtual HRESULT CreateMenuItem(const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
-                                   const wchar_t* image, long noPrefix, long highlight, long flash);
-
-    // --- IMenuComponent operations (also reached through the interface) -------
-    HRESULT SetEventPoint(IUIEventPoint* owner);
-    HRESULT LayoutItems();
-    HRESULT IsRelatedMenuWindow(HWND window);
-    HRESULT Popup(long x, long y, IUIEventPoint* owner, BOOL modal);
-    // Loading sub-menus from XML is not offered by this class: E_NOTIMPL.
-    HRESULT PopupFromXml(const wchar_t* file, const wchar_t* node, long x, long y, long itemHeight,
-                         IUIEventPoint* owner);
-    HRESULT AppendItem(const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
-                       const wchar_t* image, bool forceAppend, bool noPrefix, bool highlight, bool flash);
-    HRESULT InsertItem(long index, const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
-                       const wchar_t* image, bool forceInsert, bool noPrefix);
-    HRESULT RemoveItem(const wchar_t* id);
-
-    // --- framework overrides ----------------------------------------------------
-    HRESULT InternalQueryInterface(const wchar_t* iid, void** out) override;
-    HRESULT InternalCreate(IXParam* bag) override;
-    HRESULT InternalCreate(IBinUIResource* resource) override;
-    HRESULT AdjustBinUIResource(IBinUIResource* resource) override;
-    HWND _Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle, ATL::_U_MENUorID id,
-                 LPVOID param) override;
-    HRESULT UIDrawClient(HDC dc, RECT* rect) override;
-    HRESULT OnResetSkin() override;
-    // Destroys the window (the owner hears of it), then lets the owner go:
-    // an owner that holds its menu would otherwise never be freed.
-    void OnDestroyComponent() override;
-    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam,
-                                            LPARAM lParam, long* result, BOOL* handled) override;
-    bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override;
-
-    // --- drag source and drop target ---------------------------------------------
-    // Items are not dragged: no image.
-    HBITMAP STDMETHODCALLTYPE CreateDragImage() override;
-    // Drops are refused: S_FALSE.
-    HRESULT STDMETHODCALLTYPE OnDragEnter(IUIDragObject* object, DWORD keys, long x, long y) override;
-    HRESULT STDMETHODCALLTYPE OnDragOver(IUIDragObject* object, DWORD keys, long x, long y) override;
-    HRESULT STDMETHODCALLTYPE OnDragLeave() override;
-    HRESULT STDMETHODCALLTYPE OnDrop(IUIDragObject* object, long x, long y) override;
-    // TRUE and S_OK for a point inside the visible menu window, else FALSE
-    // and E_FAIL.
-    HRESULT STDMETHODCALLTYPE HitTestScreenPoint(POINT point, VARIANT_BOOL* inside) override;
-
-    // --- properties -------------------------------------------------------------
+    // Properties.
     long GetAutoSize(VARIANT* out) { return core::PropGetBool(autoSize_, out); }
     long SetAutoSize(VARIANT value) { return core::PropSetBool(autoSize_, value); }
     long GetVertical(VARIANT* out) { return core::PropGetBool(vertical_, out); }
@@ -126,12 +89,6 @@ public:
     long SetMarginRight(VARIANT value) { return core::PropSetI4(marginRight_, value); }
     long GetMarginBottom(VARIANT* out) { return core::PropGetI4(marginBottom_, out); }
     long SetMarginBottom(VARIANT value) { return core::PropSetI4(marginBottom_, value); }
-    long GetTextLeft(VARIANT* out) { return core::PropGetI4(textLeft_, out); }
-    long SetTextLeft(VARIANT value) { return core::PropSetI4(textLeft_, value); }
-    long GetRenderLeft(VARIANT* out) { return core::PropGetI4(renderLeft_, out); }
-    long SetRenderLeft(VARIANT value) { return core::PropSetI4(renderLeft_, value); }
-    long GetImageLeft(VARIANT* out) { return core::PropGetI4(imageLeft_, out); }
-    long SetImageLeft(VARIANT value) { return core::PropSetI4(imageLeft_, value); }
     long GetMaxItemCount(VARIANT* out) { return core::PropGetI4(maxItemCount_, out); }
     long SetMaxItemCount(VARIANT value) { return core::PropSetI4(maxItemCount_, value); }
     long GetEvenMoreText(VARIANT* out) { return core::PropGetString(evenMoreText_, out); }
@@ -154,7 +111,7 @@ public:
     long SetBackgroundDrawCenter(VARIANT value) { return core::PropSetI4(background_.m_bDrawCenter, value); }
     long SetBackgroundNineCell(VARIANT value);
 
-    // --- state for the menu's later parts and for tests --------------------------
+    // State for the menu's later parts and for tests.
     IUIEventPoint* Owner() const noexcept { return owner_.get(); }
     HWND DefaultParent() const noexcept { return defaultParent_; }
     int AppendedCount() const noexcept { return appendedCount_; }
@@ -166,13 +123,73 @@ public:
     int MarginRight() const noexcept { return marginRight_; }
     int MarginBottom() const noexcept { return marginBottom_; }
 
+    // --- Operations -------------------------------------------------------------
+    CMenuComponent();
+    ~CMenuComponent() override;
+
+    // Adds the separator (when asked) and the even-more entry at the end of
+    // the menu. Not offered by this class: E_NOTIMPL, nothing is added.
+    virtual HRESULT AddEvenMoreItem(const wchar_t* ignoredId, const wchar_t* text, bool withSeparator,
+                                    bool highlight, bool flash);
+    // Creates one item child of className with the menu's offsets and lays
+    // the menu out; S_FALSE when the class cannot be created.
+    virtual HRESULT CreateMenuItem(const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
+                                   const wchar_t* image, long noPrefix, long highlight, long flash);
+
+    // IMenuComponent's operations (also reached through the interface).
+    HRESULT SetEventPoint(IUIEventPoint* owner);
+    HRESULT LayoutItems();
+    HRESULT IsRelatedMenuWindow(HWND window);
+    HRESULT Popup(long x, long y, IUIEventPoint* owner, BOOL modal);
+    // Loading sub-menus from XML is not offered by this class: E_NOTIMPL.
+    HRESULT PopupFromXml(const wchar_t* file, const wchar_t* node, long x, long y, long itemHeight,
+                         IUIEventPoint* owner);
+    HRESULT AppendItem(const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
+                       const wchar_t* image, bool forceAppend, bool noPrefix, bool highlight, bool flash);
+    HRESULT InsertItem(long index, const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
+                       const wchar_t* image, bool forceInsert, bool noPrefix);
+    HRESULT RemoveItem(const wchar_t* id);
+
 protected:
     // The even-more entry was chosen: fills the record of the overflow entry
     // picked in the selector and answers S_OK, or answers a failure for a
     // cancelled selection. Not offered by this class: E_NOTIMPL.
     virtual HRESULT SelectOverflowItem(CommandRecord& chosen, std::wstring& chosenId);
 
+public:
+    // --- Hooks ------------------------------------------------------------------
+    // Bag: the default parent window; resource: the parent's window.
+    void OnBeforeCreate(IUIComponent* parent, core::CreationSource source);
+    // A popup, never a child, created disabled until the menu stack holds it.
+    DWORD CreationStyle(DWORD style, HWND parentWindow);
+    // Onto the menu stack, enabled and in front, with its "MenuStyle" child.
+    void OnWindowCreated(core::CreationSource source);
+    core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
+    static core::CommandTable<CMenuComponent> Commands();
+    // IMenuComponent (UIID_CoolMenuComponent).
+    bool QueryOwnInterface(const wchar_t* iid, void** out);
+
+    // A menu stays a popup tool window whatever the resource asks.
+    HRESULT AdjustBinUIResource(IBinUIResource* resource) override;
+    HRESULT UIDrawClient(HDC dc, RECT* rect) override;
+    HRESULT OnResetSkin() override;
+    // Destroys the window (the owner hears of it), then lets the owner go:
+    // an owner that holds its menu would otherwise never be freed.
+    void OnDestroyComponent() override;
+
+    // Drag source and drop target. Items are not dragged: no image.
+    HBITMAP STDMETHODCALLTYPE CreateDragImage() override;
+    // Drops are refused: S_FALSE.
+    HRESULT STDMETHODCALLTYPE OnDragEnter(IUIDragObject* object, DWORD keys, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE OnDragOver(IUIDragObject* object, DWORD keys, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE OnDragLeave() override;
+    HRESULT STDMETHODCALLTYPE OnDrop(IUIDragObject* object, long x, long y) override;
+    // TRUE and S_OK for a point inside the visible menu window, else FALSE
+    // and E_FAIL.
+    HRESULT STDMETHODCALLTYPE HitTestScreenPoint(POINT point, VARIANT_BOOL* inside) override;
+
 private:
+    // --- Implementation ---------------------------------------------------------
     // IMenuComponent as a part of the component: every operation forwards.
     class CMenuInterface final : public IMenuComponent {
     public:
@@ -199,7 +216,6 @@ private:
         CMenuComponent& menu_;
     };
 
-    IUIComponent* Self() noexcept { return static_cast<IUIComponent*>(static_cast<CUIComponent*>(this)); }
     bool HasWindow() const noexcept { return m_hWnd && ::IsWindow(m_hWnd); }
     // Enables the new window, puts it on top of the others and in front.
     void BringWindowUp();
@@ -216,9 +232,17 @@ private:
     void NotifyClosed();
     void SendMenuNotify(IUIEventPoint* target, long kind, const wchar_t* id, long index, IUIComponent* item);
 
+    // Skin values and the resource's style, guarded for their framework
+    // virtuals.
+    HRESULT ApplySkinValues();
+    HRESULT AdjustResourceStyle(IBinUIResource* resource);
+
     // Message handling.
+    void OnCreate();
     void OnWindowDestroyed();
+    void OnWindowPosChanging(WINDOWPOS* pos);
     void OnCreateFinished(IUIComponent* sender, WPARAM wParam);
+    long OnNotify(IUIComponent* sender, HWND hwnd, WPARAM wParam, LPARAM lParam);
     long OnChosenCommand(IUIComponent* sender, HWND hwnd, WPARAM wParam, LPARAM lParam);
     // To owner (when set) through its DispatchEvent, else to the parent
     // component as a framework message; the answer, 0 with neither.
@@ -235,6 +259,7 @@ private:
     HRESULT CmdIsRelated(const IXParamPtr& bag);
     HRESULT CmdPopup(const IXParamPtr& bag);
     HRESULT CmdPopupFromXml(const IXParamPtr& bag);
+    HRESULT CmdLayoutItems(const IXParamPtr& bag);
     HRESULT CmdRemoveItem(const IXParamPtr& bag);
     HRESULT CmdSetEventPoint(const IXParamPtr& bag);
 
@@ -251,9 +276,6 @@ private:
     int marginRight_ = 0;
     int marginBottom_ = 0;
     HWND defaultParent_ = nullptr;
-    int imageLeft_ = -1;
-    int textLeft_ = -1;
-    int renderLeft_ = -1;
     int maxItemCount_ = -1;
     int appendedCount_ = 0;
     std::wstring evenMoreText_ = L"...";

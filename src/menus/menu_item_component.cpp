@@ -16,8 +16,7 @@ void CMenuItemComponent::BuildPropertyMap() {
 
 IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMenuItemComponent);
 
-std::vector<core::ClassSkinValue> CMenuItemComponent::ClassSkinValues() {
-    ClassSkin& s = ClassSkinStatics();
+std::vector<core::ClassSkinValue> CMenuItemComponent::ItemSkinValues(ItemSkin& s) {
     return {
         {L"SubMenuArrow", s.subMenuArrow},
         {L"CheckImage", s.checkImage},
@@ -26,9 +25,15 @@ std::vector<core::ClassSkinValue> CMenuItemComponent::ClassSkinValues() {
         {L"ImageLeft", s.imageLeft},
         {L"TextLeft", s.textLeft},
         {L"HighlightTextColor", s.highlightTextColor},
-        {L"EnableHighlightTextColor", s.enableHighlightTextColor},
-        {L"Height", s.height},
     };
+}
+
+std::vector<core::ClassSkinValue> CMenuItemComponent::ClassSkinValues() {
+    ClassSkin& s = ClassSkinStatics();
+    std::vector<core::ClassSkinValue> values = ItemSkinValues(s);
+    values.emplace_back(L"EnableHighlightTextColor", s.enableHighlightTextColor);
+    values.emplace_back(L"Height", s.height);
+    return values;
 }
 
 CMenuItemComponent::CMenuItemComponent() { m_rcComponent.bottom = m_rcComponent.top + kDefaultHeight; }

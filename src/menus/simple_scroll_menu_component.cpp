@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "atl/atlgdi.h"
 #include "core/creation_timing.h"
+#include "core/notification.h"
 #include "core/property_map_builder.h"
+#include "core/string_copy.h"
 #include "core/ui_helpers.h"
 #include "core/xparam_access.h"
-#include "platform/entry_guard.h"
 #include "vuruzo/call_helper.h"
 #include "vuruzo/ui_core.h"
 #include "vuruzo/window_component.h"
@@ -36,7 +38,10 @@ void CSimpleScrollMenuComponent::BuildPropertyMap() {
 IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CSimpleScrollMenuComponent);
 
 std::vector<core::ClassSkinValue> CSimpleScrollMenuComponent::ClassSkinValues() {
-    ClassSkin& s = ClassSkinStatics();
+    return ScrollMenuSkinValues(ClassSkinStatics());
+}
+
+std::vector<core::ClassSkinValue> CSimpleScrollMenuComponent::ScrollMenuSkinValues(ClassSkin& s) {
     return {
         {L"Width", s.width},
         {L"CheckImage", s.checkImage},
@@ -49,35 +54,8 @@ std::vector<core::ClassSkinValue> CSimpleScrollMenuComponent::ClassSkinValues() 
     };
 }
 
-namespace {
-
-// The stored-value marker that makes GetIntegerValue read the class value.
-constexpr long kNotSet = static_cast<long>(0x80000000UL);
-
-std::wstring ToWString(const _bstr_t& text) {
-    const wchar_t* s = text;
-    return s ? std::wstring(s) : std::wstring();
-}
-
-// Restores everything a row's drawing selects into the DC.
-class SavedDC {
-public:
-    explicit SavedDC(HDC dc) noexcept : dc_(dc), saved_(::SaveDC(dc)) {}
-    ~SavedDC() {
-        if (saved_) ::RestoreDC(dc_, saved_);
-    }
-    SavedDC(const SavedDC&) = delete;
-    SavedDC& operator=(const SavedDC&) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
-// Class, construction, interfaces
+// Construction
 
 CSimpleScrollMenuComponent::CSimpleScrollMenuComponent() {
     m_dwStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // never a tab stop
@@ -93,67 +71,59 @@ CSimpleScrollMenuComponent::~CSimpleScrollMenuComponent() {
     checkImage_ = CResImageHolder{nullptr, FALSE};
 }
 
-HRESULT STDMETHODCALLTYPE CSimpleScrollMenuComponent::QueryInterface(const wchar_t* iid, void** out) {
-    return CWindowComponentBase::QueryInterface(iid, out);
-}
-long STDMETHODCALLTYPE CSimpleScrollMenuComponent::AddRef() { return CWindowComponentBase::AddRef(); }
-long STDMETHODCALLTYPE CSimpleScrollMenuComponent::Release() { return CWindowComponentBase::Release(); }
-
-HWND CSimpleScrollMenuComponent::_Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle,
-                                         ATL::_U_MENUorID id, LPVOID param) {
-    return this->Create(parent, rect, name, style, exStyle, id, param);
-}
-
 int CSimpleScrollMenuComponent::ItemHeight() noexcept {
     const int h = ClassSkinStatics().itemHeight;
     return h > 0 ? h : kFallbackItemHeight;
 }
 
 // ---------------------------------------------------------------------------
-// Creation
+// Hooks
 
-HRESULT CSimpleScrollMenuComponent::InternalCreate(IXParam* bag) {
-    return platform::GuardEntry("CSimpleScrollMenuComponent::InternalCreate",
-                                [&]() -> HRESULT { return CreateFromBag(bag); });
-}
-
-HRESULT CSimpleScrollMenuComponent::CreateFromBag(IXParam* bag) {
-    if (!bag) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr params(bag);
-    IUIComponent* parent = XParamGetParentComponent(params);
-    const HWND parentWindow = parent ? CUICallHelper(parent).get_Hwnd() : nullptr;
-
-    ApplyCreationBag(*this, bag);
-
-    // Created hidden: the owner places and shows the list. Without a parent
-    // window it is a popup of its own.
-    DWORD style = m_dwStyle & ~WS_VISIBLE;
+DWORD CSimpleScrollMenuComponent::CreationStyle(DWORD style, HWND parentWindow) {
+    style &= ~WS_VISIBLE;
     if (!parentWindow) style = (style & ~WS_CHILD) | WS_POPUP;
-    RECT rect = m_rcComponent;
-    const HWND hwnd = _Create(parentWindow, &rect, m_strCaption.c_str(), style, m_dwExStyle, 0U, nullptr);
-    if (!hwnd || !::IsWindow(hwnd)) return E_FAIL;
-    SyncWindowState(hwnd);
-    AfterWindowCreated();
-    if (parent) parent->AddChildComponent(this);
-    return S_OK;
+    return style;
 }
 
-HRESULT CSimpleScrollMenuComponent::InternalCreate(IBinUIResource* resource) {
-    return platform::GuardEntry("CSimpleScrollMenuComponent::InternalCreate(resource)", [&]() -> HRESULT {
-        const HRESULT hr = CWindowComponentBase::InternalCreate(resource);
-        if (SUCCEEDED(hr)) AfterWindowCreated();
-        return hr;
-    });
-}
-
-void CSimpleScrollMenuComponent::AfterWindowCreated() {
-    if (!m_hWnd) return;
+void CSimpleScrollMenuComponent::OnWindowCreated(core::CreationSource) {
     ::EnableWindow(m_hWnd, TRUE);
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetForegroundWindow(m_hWnd);
 }
 
-void CSimpleScrollMenuComponent::OnCreateFinished() {
+HRESULT CSimpleScrollMenuComponent::OnResetSkin() {
+    const HRESULT hr = CWindowComponentBase::OnResetSkin();
+    // Every skin reset gives the list the skin's width.
+    CUICallHelper(static_cast<IUIComponent*>(this)).put_Width(ClassSkinStatics().width);
+    return hr;
+}
+
+core::EventAnswer CSimpleScrollMenuComponent::OnEvent(const core::UIEvent& e, long& result) {
+    using core::EventAnswer;
+    const POINT pt{GET_X_LPARAM(e.lParam), GET_Y_LPARAM(e.lParam)};
+    switch (e.msg) {
+    case WM_MOUSEACTIVATE: return result = MA_NOACTIVATE, EventAnswer::Handled;
+    case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(e.lParam)); return EventAnswer::Handled;
+    case WM_NOTIFY:
+    case WM_COMMAND:
+        return result = static_cast<long>(core::NotifyParent(*this, e.msg, e.wParam, e.lParam)), EventAnswer::Handled;
+    case WM_KEYDOWN: return OnKeyDown(e.wParam, e.lParam) ? EventAnswer::Handled : EventAnswer::Unhandled;
+    case WM_VSCROLL: OnVScroll(LOWORD(e.wParam)); return EventAnswer::Handled;
+    case WM_MOUSEMOVE: return OnMouseMoveOverRows(e.wParam, e.lParam);
+    case WM_LBUTTONDOWN: OnLButtonDown(pt); return EventAnswer::Unhandled;
+    case WM_LBUTTONUP: OnLButtonUp(pt); return EventAnswer::Unhandled;
+    case WM_MOUSEWHEEL: OnMouseWheel(e.wParam, e.lParam); return EventAnswer::Handled;
+    case WM_MOUSELEAVE: OnMouseLeave(); return EventAnswer::Default;
+    case WM_SETREDRAW: OnSetRedraw(e.wParam != FALSE); return EventAnswer::Default;
+    case UIMSG_CREATE_FINISHED: OnCreateFinished(e.sender, e.wParam); return EventAnswer::Handled;
+    default: return EventAnswer::Default;
+    }
+}
+
+void CSimpleScrollMenuComponent::OnCreateFinished(IUIComponent* sender, WPARAM wParam) {
+    if (wParam != reinterpret_cast<WPARAM>(sender)) return;
+    static core::PerfLoggerSlot perfLogger;
+    core::CreationTiming timing(perfLogger, this, L"CSimpleScrollMenuComponent::DispatchEvent", 28);
     const ClassSkin& s = ClassSkinStatics();
     highlightTextColor_ = static_cast<COLORREF>(s.highlightTextColor);
     highlightTextEnabled_ = s.enableHighlightTextColor != 0;
@@ -161,19 +131,24 @@ void CSimpleScrollMenuComponent::OnCreateFinished() {
     m_bCreateFinished = TRUE;
 }
 
-HRESULT CSimpleScrollMenuComponent::OnResetSkin() {
-    return platform::GuardEntry("CSimpleScrollMenuComponent::OnResetSkin", [&]() -> HRESULT {
-        const HRESULT hr = CWindowComponentBase::OnResetSkin();
-        // Every skin reset gives the list the skin's width.
-        CUICallHelper(static_cast<IUIComponent*>(this)).put_Width(ClassSkinStatics().width);
-        return hr;
-    });
-}
-
 // ---------------------------------------------------------------------------
 // Properties
 
 long CSimpleScrollMenuComponent::GetIsMenuItem(VARIANT* out) { return core::PropGetBool(true, out); }
+
+long CSimpleScrollMenuComponent::SetCheckItem(VARIANT value) {
+    int row = currentRow_;
+    const long hr = core::PropSetInt(row, value);
+    if (SUCCEEDED(hr)) SetCheckRow(row);
+    return hr;
+}
+
+long CSimpleScrollMenuComponent::SetHotItem(VARIANT value) {
+    int row = hotRow_;
+    const long hr = core::PropSetInt(row, value);
+    if (SUCCEEDED(hr)) SetHotRow(row);
+    return hr;
+}
 
 // ---------------------------------------------------------------------------
 // Rows
@@ -198,73 +173,100 @@ HRESULT CSimpleScrollMenuComponent::RemoveItem(const wchar_t* id) {
     return S_OK;
 }
 
+void CSimpleScrollMenuComponent::SetHotRow(int row) {
+    if (row == hotRow_) return;
+    const int previous = hotRow_;
+    hotRow_ = row;
+    InvalidateRow(previous);
+    InvalidateRow(row);
+}
+
+void CSimpleScrollMenuComponent::SetCheckRow(int row) {
+    if (row == currentRow_) return;
+    const int previous = currentRow_;
+    currentRow_ = row;
+    InvalidateRow(previous);
+    InvalidateRow(row);
+}
+
+void CSimpleScrollMenuComponent::InvalidateRow(int row) {
+    if (!m_hWnd || !redraw_ || row < 0 || row >= RowCount()) return;
+    const RECT box = RowRect(row);
+    ::InvalidateRect(m_hWnd, &box, FALSE);
+}
+
+void CSimpleScrollMenuComponent::InvalidateRows() {
+    if (!m_hWnd || !redraw_) return;
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
 // ---------------------------------------------------------------------------
 // Commands
 
-bool CSimpleScrollMenuComponent::ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) {
-    switch (command) {
-    case kCmdInsertItem:
-    case kCmdAddItem:
-    case kCmdRemoveItem:
-    case kCmdRecalcSize:
-    case kCmdSetCheckItem:
-    case kCmdEnsureVisible:
-    case kCmdUpdateItem:
-    case kCmdIndexOfID:
-        break;
-    default:
-        if (CWindowComponentBase::ProcessExecuteCommand(command, bag, hr)) return true;
-        hr = E_FAIL;
-        return false;
+core::CommandTable<CSimpleScrollMenuComponent> CSimpleScrollMenuComponent::Commands() {
+    using C = CSimpleScrollMenuComponent;
+    static const core::CommandEntry<C> entries[] = {
+        {kCmdInsertItem, &C::CmdInsertItem, E_POINTER},
+        {kCmdAddItem, &C::CmdAddItem, E_POINTER},
+        {kCmdRemoveItem, &C::CmdRemoveItem, E_POINTER},
+        {kCmdRecalcSize, &C::CmdRecalcSize, core::kRunsWithoutBag},
+        {kCmdSetCheckItem, &C::CmdSetCheckItem, E_POINTER},
+        {kCmdEnsureVisible, &C::CmdEnsureVisible, E_POINTER},
+        {kCmdUpdateItem, &C::CmdUpdateItem, E_POINTER},
+        {kCmdIndexOfID, &C::CmdIndexOfID, E_POINTER},
+    };
+    return entries;
+}
+
+HRESULT CSimpleScrollMenuComponent::CmdInsertItem(const IXParamPtr& bag) {
+    const long index = XParamGetItemAsLong(bag);
+    InsertItem(static_cast<int>(index), core::ToWString(XParamGetID(bag)), core::ToWString(XParamGetstrText(bag)),
+               core::ToWString(XParamGetstrImage(bag)));
+    return S_OK;
+}
+
+HRESULT CSimpleScrollMenuComponent::CmdAddItem(const IXParamPtr& bag) {
+    AddItem(core::ToWString(XParamGetID(bag)), core::ToWString(XParamGetstrText(bag)),
+            core::ToWString(XParamGetstrImage(bag)));
+    return S_OK;
+}
+
+HRESULT CSimpleScrollMenuComponent::CmdRemoveItem(const IXParamPtr& bag) {
+    const _bstr_t id = XParamGetMenuItemID(bag);
+    return RemoveItem(static_cast<const wchar_t*>(id));
+}
+
+HRESULT CSimpleScrollMenuComponent::CmdRecalcSize(const IXParamPtr&) { return RecalcSize(); }
+
+HRESULT CSimpleScrollMenuComponent::CmdSetCheckItem(const IXParamPtr& bag) {
+    SetCheckRow(static_cast<int>(XParamGetnItem(bag)));
+    return S_OK;
+}
+
+HRESULT CSimpleScrollMenuComponent::CmdEnsureVisible(const IXParamPtr& bag) {
+    const int index = static_cast<int>(XParamGetnItem(bag));
+    const BOOL skip = xparam::Has(bag, L"bSkipIfVisible") ? XParamGetbSkipIfVisible(bag) : TRUE;
+    const BOOL update = xparam::Has(bag, L"bUpdate") ? XParamGetbUpdate(bag) : TRUE;
+    EnsureVisible(index, skip != FALSE, update != FALSE);
+    return S_OK;
+}
+
+HRESULT CSimpleScrollMenuComponent::CmdUpdateItem(const IXParamPtr& bag) {
+    const std::wstring id = core::ToWString(XParamGetID(bag));
+    const std::wstring text = core::ToWString(XParamGetstrText(bag));
+    const std::wstring image = core::ToWString(XParamGetstrImage(bag));
+    if (CScrollMenuItem* item = rows_.GetAt(rows_.IndexOfID(id))) {
+        item->text = text;
+        item->image = image;
+        item->state = 0;
+        item->flag = 1;
     }
-    hr = platform::GuardEntry("CSimpleScrollMenuComponent::ProcessExecuteCommand", [&]() -> HRESULT {
-        if (command == kCmdRecalcSize) return RecalcSize();  // reads no bag
-        const IXParamPtr p(bag);
-        switch (command) {
-        case kCmdInsertItem: {
-            const long index = XParamGetItemAsLong(p);
-            InsertItem(static_cast<int>(index), ToWString(XParamGetID(p)), ToWString(XParamGetstrText(p)),
-                       ToWString(XParamGetstrImage(p)));
-            return S_OK;
-        }
-        case kCmdAddItem:
-            AddItem(ToWString(XParamGetID(p)), ToWString(XParamGetstrText(p)), ToWString(XParamGetstrImage(p)));
-            return S_OK;
-        case kCmdRemoveItem: {
-            const _bstr_t id = XParamGetMenuItemID(p);
-            return RemoveItem(static_cast<const wchar_t*>(id));
-        }
-        case kCmdSetCheckItem:
-            currentRow_ = static_cast<int>(XParamGetnItem(p));
-            Invalidate();
-            return S_OK;
-        case kCmdEnsureVisible: {
-            const int index = static_cast<int>(XParamGetnItem(p));
-            const BOOL skip = xparam::Has(p, L"bSkipIfVisible") ? XParamGetbSkipIfVisible(p) : TRUE;
-            const BOOL update = xparam::Has(p, L"bUpdate") ? XParamGetbUpdate(p) : TRUE;
-            EnsureVisible(index, skip != FALSE, update != FALSE);
-            return S_OK;
-        }
-        case kCmdUpdateItem: {
-            const std::wstring id = ToWString(XParamGetID(p));
-            const std::wstring text = ToWString(XParamGetstrText(p));
-            const std::wstring image = ToWString(XParamGetstrImage(p));
-            if (CScrollMenuItem* item = rows_.GetAt(rows_.IndexOfID(id))) {
-                item->text = text;
-                item->image = image;
-                item->state = 0;
-                item->flag = 1;
-            }
-            return S_OK;
-        }
-        case kCmdIndexOfID:
-            XParamSetItem(p, rows_.IndexOfID(ToWString(XParamGetID(p))));
-            return S_OK;
-        default:
-            return E_FAIL;
-        }
-    });
-    return hr >= 0;
+    return S_OK;
+}
+
+HRESULT CSimpleScrollMenuComponent::CmdIndexOfID(const IXParamPtr& bag) {
+    XParamSetItem(bag, rows_.IndexOfID(core::ToWString(XParamGetID(bag))));
+    return S_OK;
 }
 
 // ---------------------------------------------------------------------------
@@ -287,9 +289,8 @@ HRESULT CSimpleScrollMenuComponent::RecalcSize() {
         layout.bottom = layout.top + height;
         ResetSizeRect(&layout);
     }
-    UpdateScrollBar();
-    if (!m_hWnd) return S_OK;
-    Invalidate();
+    if (!UpdateScrollBar()) return S_OK;
+    InvalidateRows();
     if (HWND parent = GetParentWindow()) ::InvalidateRect(parent, nullptr, TRUE);
     return S_OK;
 }
@@ -298,8 +299,8 @@ int CSimpleScrollMenuComponent::ScrollPosition() const {
     return m_hWnd ? ::GetScrollPos(m_hWnd, SB_VERT) : 0;
 }
 
-void CSimpleScrollMenuComponent::UpdateScrollBar() {
-    if (!m_hWnd) return;
+bool CSimpleScrollMenuComponent::UpdateScrollBar() {
+    if (!m_hWnd) return false;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     SCROLLINFO si;
@@ -307,12 +308,17 @@ void CSimpleScrollMenuComponent::UpdateScrollBar() {
     si.nMin = 0;
     si.nMax = RowCount() * ItemHeight();
     si.nPage = static_cast<UINT>(std::max<LONG>(client.bottom, 0));
-    si.nPos = ScrollPosition();
+    const bool everyRowFits = si.nMax <= client.bottom;
+    // Once every row fits there is nothing to scroll: the rows start at the
+    // top again (a position the range would still allow would draw them
+    // that many pixels up).
+    si.nPos = everyRowFits ? 0 : ScrollPosition();
     if (si.nPos >= si.nMax) si.nPos = std::max(si.nMax - 1, 0);
     ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
-    ::ShowScrollBar(m_hWnd, SB_VERT, si.nMax > client.bottom);
-    UIObjectPtr<IUIComponent> self(this);
+    ::ShowScrollBar(m_hWnd, SB_VERT, !everyRowFits);
+    const core::SendScope scope(*this);
     ::SendMessageW(m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    return scope.Survived();
 }
 
 void CSimpleScrollMenuComponent::ScrollBy(int code) {
@@ -356,18 +362,16 @@ void CSimpleScrollMenuComponent::ScrollBy(int code) {
 
 void CSimpleScrollMenuComponent::SetScrollPosition(int pos, bool repaint, bool rehot) {
     if (!m_hWnd) return;
-    UIObjectPtr<IUIComponent> self(this);
+    const core::SendScope scope(*this);
     ::SetScrollPos(m_hWnd, SB_VERT, pos, TRUE);
     ::SendMessageW(m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
-    if (!repaint || !m_hWnd) return;
+    if (!repaint || !scope.Survived()) return;
     if (rehot) {
+        // Every row is repainted below: the hot row changes without its own.
         POINT cursor{};
-        if (::GetCursorPos(&cursor) && ::ScreenToClient(m_hWnd, &cursor)) {
-            const int row = RowAt(cursor);
-            if (row != hotRow_) hotRow_ = row;
-        }
+        if (::GetCursorPos(&cursor) && ::ScreenToClient(m_hWnd, &cursor)) hotRow_ = RowAt(cursor);
     }
-    Invalidate();
+    InvalidateRows();
 }
 
 void CSimpleScrollMenuComponent::EnsureVisible(int index, bool skipIfVisible, bool update) {
@@ -395,24 +399,10 @@ UIObjectPtr<IUIComponent> CSimpleScrollMenuComponent::ParentComponent() {
     return UIObjectPtr<IUIComponent>(parent, false);
 }
 
-HWND CSimpleScrollMenuComponent::ParentComponentWindow() {
-    const UIObjectPtr<IUIComponent> parent = ParentComponent();
-    if (!parent) return nullptr;
-    HWND hwnd = nullptr;
-    if (FAILED(parent->GetHWND(&hwnd))) hwnd = nullptr;
-    return hwnd;
-}
+HWND CSimpleScrollMenuComponent::ParentComponentWindow() { return GetComponentHWND(ParentComponent().get()); }
 
 void CSimpleScrollMenuComponent::FocusParentWindow() {
     if (HWND hwnd = ParentComponentWindow()) ::SetFocus(hwnd);
-}
-
-LRESULT CSimpleScrollMenuComponent::ForwardToParent(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // The parent may destroy this list (and drop its own last reference on
-    // itself) while it handles the message: both stay alive until it is done.
-    const UIObjectPtr<IUIComponent> self(this);
-    const UIObjectPtr<IUIComponent> parent = ParentComponent();
-    return SendUIMessageBag(parent.get(), msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -427,18 +417,46 @@ int CSimpleScrollMenuComponent::RowAt(POINT pt) const {
     return row < RowCount() ? row : -1;
 }
 
-void CSimpleScrollMenuComponent::OnMouseMoveRow(WPARAM wParam, LPARAM lParam) {
-    lastMouse_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const int row = RowAt(lastMouse_);
-    if (row == hotRow_) return;
-    hotRow_ = row;
-    const UIObjectPtr<IUIComponent> self(this);
+void CSimpleScrollMenuComponent::OnWindowPosChanging(WINDOWPOS* pos) {
+    if (pos) pos->flags |= SWP_NOACTIVATE;
+}
+
+void CSimpleScrollMenuComponent::OnVScroll(int code) {
+    const core::SendScope scope(*this);
+    if (code != SB_ENDSCROLL) {
+        ScrollBy(code);
+        InvalidateRows();
+    }
+    FocusParentWindow();
+}
+
+core::EventAnswer CSimpleScrollMenuComponent::OnMouseMoveOverRows(WPARAM wParam, LPARAM lParam) {
+    const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (pt.x == lastMouse_.x && pt.y == lastMouse_.y) return core::EventAnswer::Handled;
+    // The base asks for WM_MOUSELEAVE, which clears the hot row.
+    BOOL ignored = FALSE;
+    OnMouseMove(wParam, lParam, ignored);
+    lastMouse_ = pt;
+    const int row = RowAt(pt);
+    if (row == hotRow_) return core::EventAnswer::Unhandled;
+    SetHotRow(row);
+    const core::SendScope scope(*this);
     if (row == 0 || row == itemCount_ - 1) {
         FocusParentWindow();
     } else if (row != -1) {
         if (HWND parent = ParentComponentWindow()) ::SendMessageW(parent, WM_MOUSEMOVE, wParam, lParam);
     }
-    if (m_hWnd) Invalidate();
+    return core::EventAnswer::Unhandled;
+}
+
+void CSimpleScrollMenuComponent::OnLButtonDown(POINT pt) { lastMouse_ = pt; }
+
+void CSimpleScrollMenuComponent::OnLButtonUp(POINT pt) {
+    lastMouse_ = pt;
+    const int row = RowAt(lastMouse_);
+    if (row < 0) return;  // below the last row: nothing is chosen
+    SetCheckRow(row);
+    ChooseCurrentRow();
 }
 
 void CSimpleScrollMenuComponent::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
@@ -449,21 +467,17 @@ void CSimpleScrollMenuComponent::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     SetScrollPosition(args.delta > 0 ? s - kWheelStep : s + kWheelStep, true, true);
 }
 
-void CSimpleScrollMenuComponent::OnLButtonUp(LPARAM lParam) {
-    lastMouse_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const int row = RowAt(lastMouse_);
-    if (row < 0) return;  // below the last row: nothing is chosen
-    currentRow_ = row;
-    ChooseCurrentRow();
-}
+void CSimpleScrollMenuComponent::OnMouseLeave() { SetHotRow(-1); }
+
+void CSimpleScrollMenuComponent::OnSetRedraw(bool redraw) { redraw_ = redraw; }
 
 bool CSimpleScrollMenuComponent::OnKeyDown(WPARAM key, LPARAM lParam) {
-    const UIObjectPtr<IUIComponent> self(this);
+    const core::SendScope scope(*this);
     bool handled = true;
     switch (key) {
     case VK_RETURN:
         if (hotRow_ >= 0 && hotRow_ < itemCount_) {
-            currentRow_ = hotRow_;
+            SetCheckRow(hotRow_);
             ChooseCurrentRow();
         }
         break;
@@ -480,16 +494,16 @@ bool CSimpleScrollMenuComponent::OnKeyDown(WPARAM key, LPARAM lParam) {
             hot = itemCount_ - 1;
             FocusParentWindow();
         }
-        hotRow_ = hot;
+        if (!scope.Survived()) return true;
+        SetHotRow(hot);
         EnsureVisible(hotRow_, true, true);
-        if (m_hWnd) Invalidate();
         break;
     }
     default:
         handled = false;
         break;
     }
-    if (m_hWnd) {
+    if (scope.Survived()) {
         ::NotifyWinEvent(EVENT_OBJECT_SELECTION, m_hWnd, OBJID_CLIENT, hotRow_);
         ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, hotRow_);
     }
@@ -501,89 +515,10 @@ void CSimpleScrollMenuComponent::ChooseCurrentRow() {
     const CScrollMenuItem* item = rows_.GetAt(currentRow_);
     if (!item || !m_hWnd) return;
     const long id = core::MapCommandId(item->id.c_str());
-    // The command comes back through DispatchEvent and goes on to the
-    // parent, which may destroy this list meanwhile.
-    const UIObjectPtr<IUIComponent> self(this);
+    // The command comes back through OnEvent and goes on to the parent,
+    // which may destroy this list meanwhile.
+    const core::SendScope scope(*this);
     ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(LOWORD(id), 0), 0);
-}
-
-// ---------------------------------------------------------------------------
-// Events
-
-HRESULT STDMETHODCALLTYPE CSimpleScrollMenuComponent::DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd,
-                                                                    WPARAM wParam, LPARAM lParam, long* result,
-                                                                    BOOL* handled) {
-    if (!result || !handled) return E_FAIL;
-    *result = 0;
-    *handled = FALSE;
-    return platform::GuardEntry("CSimpleScrollMenuComponent::DispatchEvent", [&]() -> HRESULT {
-        switch (msg) {
-        case WM_MOUSEACTIVATE:
-            *result = MA_NOACTIVATE;
-            *handled = TRUE;
-            return S_OK;
-        case WM_WINDOWPOSCHANGING:
-            if (lParam) reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOACTIVATE;
-            *handled = TRUE;
-            return S_OK;
-        case WM_NOTIFY:
-        case WM_COMMAND:
-            *result = static_cast<long>(ForwardToParent(msg, wParam, lParam));
-            *handled = TRUE;
-            return S_OK;
-        case WM_KEYDOWN:
-            *handled = OnKeyDown(wParam, lParam) ? TRUE : FALSE;
-            return S_OK;
-        case WM_VSCROLL: {
-            const UIObjectPtr<IUIComponent> self(this);
-            if (LOWORD(wParam) != SB_ENDSCROLL) {
-                ScrollBy(LOWORD(wParam));
-                if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-            }
-            FocusParentWindow();
-            *handled = TRUE;
-            return S_OK;
-        }
-        case WM_MOUSEMOVE: {
-            const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (pt.x == lastMouse_.x && pt.y == lastMouse_.y) {
-                *handled = TRUE;
-                return S_OK;
-            }
-            // The base asks for WM_MOUSELEAVE, which clears the hot row.
-            BOOL ignored = FALSE;
-            OnMouseMove(wParam, lParam, ignored);
-            OnMouseMoveRow(wParam, lParam);
-            return S_OK;
-        }
-        case WM_LBUTTONDOWN:
-            lastMouse_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            return S_OK;
-        case WM_LBUTTONUP:
-            OnLButtonUp(lParam);
-            return S_OK;
-        case WM_MOUSEWHEEL:
-            OnMouseWheel(wParam, lParam);
-            *handled = TRUE;
-            return S_OK;
-        case WM_MOUSELEAVE:
-            if (hotRow_ != -1) {
-                hotRow_ = -1;
-                Invalidate();
-            }
-            return CWindowComponentBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
-        case UIMSG_CREATE_FINISHED:
-            if (wParam == reinterpret_cast<WPARAM>(sender)) {
-                static core::PerfLoggerSlot perfLogger;
-                core::CreationTiming timing(perfLogger, this, L"CSimpleScrollMenuComponent::DispatchEvent", 28);
-                OnCreateFinished();
-            }
-            *handled = TRUE;
-            return S_OK;
-        default:
-            return CWindowComponentBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
-        }
-    });
 }
 
 // ---------------------------------------------------------------------------
@@ -591,7 +526,13 @@ HRESULT STDMETHODCALLTYPE CSimpleScrollMenuComponent::DispatchEvent(IUIComponent
 
 int CSimpleScrollMenuComponent::EffectiveOffset(long stored, const wchar_t* name, int classValue) {
     // -1 stands for "not set": the class-level value of the skin applies.
-    return static_cast<int>(GetIntegerValue(stored == -1 ? kNotSet : stored, name, classValue));
+    return static_cast<int>(GetIntegerValue(stored == -1 ? core::kSkinValueNotSet : stored, name, classValue));
+}
+
+RECT CSimpleScrollMenuComponent::RowRect(int row) const {
+    RECT client{};
+    if (!m_hWnd || !::GetClientRect(m_hWnd, &client)) return RECT{};
+    return RowRect(row, client.right);
 }
 
 RECT CSimpleScrollMenuComponent::RowRect(int row, int clientWidth) const {
@@ -601,21 +542,23 @@ RECT CSimpleScrollMenuComponent::RowRect(int row, int clientWidth) const {
 }
 
 HRESULT CSimpleScrollMenuComponent::UIDrawClient(HDC dc, RECT* rect) {
-    return platform::GuardEntry("CSimpleScrollMenuComponent::UIDrawClient", [&]() -> HRESULT {
-        if (!dc) return E_INVALIDARG;
-        if (rows_.IsEmpty()) return S_OK;
-        RECT client{};
-        if (m_hWnd)
-            ::GetClientRect(m_hWnd, &client);
-        else if (rect)
-            client = *rect;
-        for (int row = 0; row < RowCount(); ++row) {
-            const RECT rc = RowRect(row, client.right);
-            if (rc.bottom <= client.top || rc.top >= client.bottom) continue;
-            DrawRow(dc, row, rc);
-        }
-        return S_OK;
-    });
+    if (!dc) return E_INVALIDARG;
+    if (rows_.IsEmpty()) return S_OK;
+    RECT client{};
+    if (m_hWnd)
+        ::GetClientRect(m_hWnd, &client);
+    else if (rect)
+        client = *rect;
+    // The rows the client area shows, in the rows' own coordinates.
+    const int h = ItemHeight();
+    const int s = ScrollPosition();
+    const int shownTop = client.top + s;
+    const int shownBottom = client.bottom + s;
+    if (shownBottom <= 0 || shownTop >= RowCount() * h) return S_OK;
+    const int first = std::max(shownTop, 0) / h;
+    const int last = std::min((shownBottom - 1) / h, RowCount() - 1);
+    for (int row = first; row <= last; ++row) DrawRow(dc, row, RowRect(row, client.right));
+    return S_OK;
 }
 
 void CSimpleScrollMenuComponent::DrawRow(HDC dc, int row, const RECT& rc) {
@@ -630,12 +573,10 @@ void CSimpleScrollMenuComponent::DrawRow(HDC dc, int row, const RECT& rc) {
     if (row == currentRow_) DrawCheckImage(dc, rc);
 
     RECT text = rc;
-    text.left += EffectiveOffset(textLeft_, L"TextLeft", ClassSkinStatics().textLeft);
-    const RECT screen = MultiMonitor::GetVirtualScreenRect();
-    const LONG screenWidth = screen.right - screen.left;
-    if (text.right - text.left > screenWidth) text.right = screenWidth - text.left;
+    text.left += EffectiveOffset(TextLeft(), L"TextLeft", ClassSkinStatics().textLeft);
+    text = core::ClampWidthToVirtualScreen(text);
 
-    SavedDC saved(dc);
+    const WTL::CSaveDC saved(dc);
     ::SelectObject(dc, GetCurrentFont());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, hot && highlightTextEnabled_ ? highlightTextColor_ : m_clrText);
@@ -656,7 +597,7 @@ void CSimpleScrollMenuComponent::DrawCheckImage(HDC dc, const RECT& rc) {
     if (!image) return;
     const int width = static_cast<int>(image->GetWidth());
     const int height = static_cast<int>(image->GetHeight());
-    const int x = rc.left + EffectiveOffset(renderLeft_, L"RenderLeft", ClassSkinStatics().renderLeft);
+    const int x = rc.left + EffectiveOffset(RenderLeft(), L"RenderLeft", ClassSkinStatics().renderLeft);
     const int y = (rc.top + rc.bottom - height) / 2;
     Gdiplus::Graphics graphics(dc);
     graphics.DrawImage(image, x, y, width, height);

@@ -15,9 +15,12 @@
 #include <comutil.h>
 
 #include <string>
+#include <vector>
 
 #include "atl/atlwin.h"
+#include "core/command_table.h"
 #include "core/component_class.h"
+#include "core/item_offsets.h"
 #include "core/property_values.h"
 #include "core/xparam_access.h"
 #include "core/wtl_window_component_impl.h"
@@ -31,10 +34,14 @@ using CSimpleScrollMenuWindowImpl =
     ATL::CWindowImpl<CSimpleScrollMenuComponent, ATL::CWindow,
                      ATL::CWinTraits<WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW>>;
 
+// Its offsets read -1 until given (then the class-level skin values apply).
 class CSimpleScrollMenuComponent
-    : public CWTLWindowComponentImpl<CSimpleScrollMenuComponent, CSimpleScrollMenuWindowImpl> {
+    : public core::CItemOffsetsImpl<CWTLWindowComponentImpl<CSimpleScrollMenuComponent, CSimpleScrollMenuWindowImpl>,
+                                    -1> {
 public:
+    // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(122000);
+    DECLARE_WND_CLASS(L"simplescrollmenu")
 
     struct ClassSkin {
         int width = 0;
@@ -47,6 +54,9 @@ public:
         int itemHeight = 0;
     };
     DECLARE_UI_COMPONENT_CLASS_SKIN(CSimpleScrollMenuComponent);
+    // The keys of a scroll menu's skin values bound to `skin`; a class that
+    // extends the values lists these first.
+    static std::vector<core::ClassSkinValue> ScrollMenuSkinValues(ClassSkin& skin);
 
     // The row height used while the skin gives none (or one <= 0).
     static constexpr int kFallbackItemHeight = 20;
@@ -70,14 +80,38 @@ public:
     CSimpleScrollMenuComponent();
     ~CSimpleScrollMenuComponent() override;
 
-    DECLARE_WND_CLASS(L"simplescrollmenu")
+    // Properties. "CheckItem" and "HotItem" repaint the rows they change.
+    long GetIsMenuItem(VARIANT* out);
+    long GetAutoSize(VARIANT* out) { return core::PropGetBool(autoSize_, out); }
+    long SetAutoSize(VARIANT value) { return core::PropSetBool(autoSize_, value); }
+    long GetVertical(VARIANT* out) { return core::PropGetBool(vertical_, out); }
+    long SetVertical(VARIANT value) { return core::PropSetBool(vertical_, value); }
+    long GetMaxItemCount(VARIANT* out) { return core::PropGetI4(maxItemCount_, out); }
+    long SetMaxItemCount(VARIANT value) { return core::PropSetI4(maxItemCount_, value); }
+    long GetEvenMoreText(VARIANT* out) { return core::PropGetString(evenMoreText_, out); }
+    long SetEvenMoreText(VARIANT value) { return core::PropSetString(evenMoreText_, value); }
+    long GetCheckItem(VARIANT* out) { return core::PropGetInt(currentRow_, out); }
+    long SetCheckItem(VARIANT value);
+    long GetHotItem(VARIANT* out) { return core::PropGetInt(hotRow_, out); }
+    long SetHotItem(VARIANT value);
+    long GetItemCount(VARIANT* out) { return core::PropGetInt(itemCount_, out); }
+    long SetItemCount(VARIANT value) { return core::PropSetInt(itemCount_, value); }
+    long GetMaxHeight(VARIANT* out) { return core::PropGetI4(maxHeight_, out); }
+    long SetMaxHeight(VARIANT value) { return core::PropSetI4(maxHeight_, value); }
 
-    // --- IUIObject of every interface: the component's one count -------------
-    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t* iid, void** out) override;
-    long STDMETHODCALLTYPE AddRef() override;
-    long STDMETHODCALLTYPE Release() override;
+    // State, read by the owners and tests.
+    const CScrollMenuItemList& Items() const noexcept { return rows_; }
+    int HotRow() const noexcept { return hotRow_; }
+    int CurrentRow() const noexcept { return currentRow_; }
+    int ItemCount() const noexcept { return itemCount_; }
+    COLORREF HotColor() const noexcept { return hotColor_; }
+    // The row height in use: the class-level "ItemHeight", or the fallback.
+    static int ItemHeight() noexcept;
+    // A row's box in client coordinates at the current scroll position, as
+    // wide as the client area (empty without a window).
+    RECT RowRect(int row) const;
 
-    // --- own operations -------------------------------------------------------
+    // --- Operations -------------------------------------------------------------
     // Sizes the height from the rows (capped by "MaxHeight"), updates the
     // scroll bar and repaints. E_FAIL without a window; S_OK unchanged
     // without rows.
@@ -96,61 +130,46 @@ public:
     // outside the rows or when "MaxHeight" holds every row.
     void EnsureVisible(int index, bool skipIfVisible, bool update);
 
-    // --- component ----------------------------------------------------------
-    HRESULT InternalCreate(IXParam* bag) override;
-    HRESULT InternalCreate(IBinUIResource* resource) override;
-    HWND _Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle, ATL::_U_MENUorID id,
-                 LPVOID param) override;
+    // --- Hooks ------------------------------------------------------------------
+    // Created hidden (the owner places and shows the list); without a parent
+    // window a popup of its own.
+    DWORD CreationStyle(DWORD style, HWND parentWindow);
+    // Enabled, topmost and in the foreground, whichever way it was created.
+    void OnWindowCreated(core::CreationSource source);
+    core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
+    static core::CommandTable<CSimpleScrollMenuComponent> Commands();
+
     HRESULT UIDrawClient(HDC dc, RECT* rect) override;
     HRESULT OnResetSkin() override;
-    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam,
-                                            LPARAM lParam, long* result, BOOL* handled) override;
-    bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override;
-
-    // --- properties -----------------------------------------------------------
-    long GetIsMenuItem(VARIANT* out);
-    long GetAutoSize(VARIANT* out) { return core::PropGetBool(autoSize_, out); }
-    long SetAutoSize(VARIANT value) { return core::PropSetBool(autoSize_, value); }
-    long GetVertical(VARIANT* out) { return core::PropGetBool(vertical_, out); }
-    long SetVertical(VARIANT value) { return core::PropSetBool(vertical_, value); }
-    long GetTextLeft(VARIANT* out) { return core::PropGetI4(textLeft_, out); }
-    long SetTextLeft(VARIANT value) { return core::PropSetI4(textLeft_, value); }
-    long GetRenderLeft(VARIANT* out) { return core::PropGetI4(renderLeft_, out); }
-    long SetRenderLeft(VARIANT value) { return core::PropSetI4(renderLeft_, value); }
-    long GetImageLeft(VARIANT* out) { return core::PropGetI4(imageLeft_, out); }
-    long SetImageLeft(VARIANT value) { return core::PropSetI4(imageLeft_, value); }
-    long GetMaxItemCount(VARIANT* out) { return core::PropGetI4(maxItemCount_, out); }
-    long SetMaxItemCount(VARIANT value) { return core::PropSetI4(maxItemCount_, value); }
-    long GetEvenMoreText(VARIANT* out) { return core::PropGetString(evenMoreText_, out); }
-    long SetEvenMoreText(VARIANT value) { return core::PropSetString(evenMoreText_, value); }
-    long GetCheckItem(VARIANT* out) { return core::PropGetInt(currentRow_, out); }
-    long SetCheckItem(VARIANT value) { return core::PropSetInt(currentRow_, value); }
-    long GetHotItem(VARIANT* out) { return core::PropGetInt(hotRow_, out); }
-    long SetHotItem(VARIANT value) { return core::PropSetInt(hotRow_, value); }
-    long GetItemCount(VARIANT* out) { return core::PropGetInt(itemCount_, out); }
-    long SetItemCount(VARIANT value) { return core::PropSetInt(itemCount_, value); }
-    long GetMaxHeight(VARIANT* out) { return core::PropGetI4(maxHeight_, out); }
-    long SetMaxHeight(VARIANT value) { return core::PropSetI4(maxHeight_, value); }
-
-    // --- state, read by the owners and tests ----------------------------------
-    const CScrollMenuItemList& Items() const noexcept { return rows_; }
-    int HotRow() const noexcept { return hotRow_; }
-    int CurrentRow() const noexcept { return currentRow_; }
-    int ItemCount() const noexcept { return itemCount_; }
-    COLORREF HotColor() const noexcept { return hotColor_; }
-    // The row height in use: the class-level "ItemHeight", or the fallback.
-    static int ItemHeight() noexcept;
 
 private:
-    HRESULT CreateFromBag(IXParam* bag);
-    void AfterWindowCreated();
-    void OnCreateFinished();
+    // --- Implementation ---------------------------------------------------------
+    HRESULT CmdInsertItem(const IXParamPtr& bag);
+    HRESULT CmdAddItem(const IXParamPtr& bag);
+    HRESULT CmdRemoveItem(const IXParamPtr& bag);
+    HRESULT CmdRecalcSize(const IXParamPtr& bag);
+    HRESULT CmdSetCheckItem(const IXParamPtr& bag);
+    HRESULT CmdEnsureVisible(const IXParamPtr& bag);
+    HRESULT CmdUpdateItem(const IXParamPtr& bag);
+    HRESULT CmdIndexOfID(const IXParamPtr& bag);
 
-    // The parent component (one reference) and its window.
+    // Message handlers.
+    void OnWindowPosChanging(WINDOWPOS* pos);
+    bool OnKeyDown(WPARAM key, LPARAM lParam);
+    void OnVScroll(int code);
+    // Handled for a move to where the mouse already was, else not handled.
+    core::EventAnswer OnMouseMoveOverRows(WPARAM wParam, LPARAM lParam);
+    void OnLButtonDown(POINT pt);
+    void OnLButtonUp(POINT pt);
+    void OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    void OnMouseLeave();
+    void OnSetRedraw(bool redraw);
+    void OnCreateFinished(IUIComponent* sender, WPARAM wParam);
+
+    // The parent component (one reference) and its own window.
     UIObjectPtr<IUIComponent> ParentComponent();
     HWND ParentComponentWindow();
     void FocusParentWindow();
-    LRESULT ForwardToParent(UINT msg, WPARAM wParam, LPARAM lParam);
 
     int RowCount() const noexcept { return rows_.GetCount(); }
     int ScrollPosition() const;
@@ -159,13 +178,20 @@ private:
     RECT RowRect(int row, int clientWidth) const;
     int EffectiveOffset(long stored, const wchar_t* name, int classValue);
 
-    void UpdateScrollBar();
+    // The one way rows are repainted: a row's box, or every row; neither
+    // while redraw is off (WM_SETREDRAW FALSE).
+    void InvalidateRow(int row);
+    void InvalidateRows();
+    // Hot and current row changes, repainting the rows they change.
+    void SetHotRow(int row);
+    void SetCheckRow(int row);
+
+    // Sets the range and page from the rows and the client height, back to
+    // the top once every row fits; false when the window did not outlive
+    // the notification of the change.
+    bool UpdateScrollBar();
     void ScrollBy(int code);
     void SetScrollPosition(int pos, bool repaint, bool rehot);
-    void OnMouseMoveRow(WPARAM wParam, LPARAM lParam);
-    void OnMouseWheel(WPARAM wParam, LPARAM lParam);
-    void OnLButtonUp(LPARAM lParam);
-    bool OnKeyDown(WPARAM key, LPARAM lParam);
     void ChooseCurrentRow();
 
     void DrawRow(HDC dc, int row, const RECT& rc);
@@ -175,11 +201,9 @@ private:
     // the first time the current row is drawn.
     CResImageHolder checkImage_{nullptr, FALSE};
     COLORREF hotColor_ = kDefaultHotColor;
-    long imageLeft_ = -1;
-    long textLeft_ = -1;
-    long renderLeft_ = -1;
     COLORREF highlightTextColor_ = kDefaultHighlightTextColor;
     bool highlightTextEnabled_ = false;
+    bool redraw_ = true;
     int currentRow_ = -1;
     int hotRow_ = -1;
     int itemCount_ = -1;

@@ -12,15 +12,7 @@ IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CSimpleScrollMenuComponentEx);
 
 std::vector<core::ClassSkinValue> CSimpleScrollMenuComponentEx::ClassSkinValues() {
     ClassSkin& s = ClassSkinStatics();
-    return {
-        {L"Width", s.width},
-        {L"CheckImage", s.checkImage},
-        {L"RenderLeft", s.renderLeft},
-        {L"ImageLeft", s.imageLeft},
-        {L"TextLeft", s.textLeft},
-        {L"HighlightTextColor", s.highlightTextColor},
-        {L"EnableHighlightTextColor", s.enableHighlightTextColor},
-        {L"ItemHeight", s.itemHeight},
-        {L"HighlightColor", s.highlightColor},
-    };
+    std::vector<core::ClassSkinValue> values = CSimpleScrollMenuComponent::ScrollMenuSkinValues(s);
+    values.emplace_back(L"HighlightColor", s.highlightColor);
+    return values;
 }

@@ -3,21 +3,15 @@
 #pragma once
 
 #include "core/component_class.h"
+#include "menus/simple_scroll_menu_component.h"
 #include "vuruzo/component.h"
 
 class CSimpleScrollMenuComponentEx : public CWindowComponentBase {
 public:
     DECLARE_UI_COMPONENT_CLASS(186000);
 
-    struct ClassSkin {
-        int width = 0;
-        _bstr_t checkImage;
-        int renderLeft = 0;
-        int imageLeft = 0;
-        int textLeft = 0;
-        unsigned long highlightTextColor = 0;
-        int enableHighlightTextColor = 0;
-        int itemHeight = 0;
+    // The scroll menu's skin values and the highlight colour.
+    struct ClassSkin : CSimpleScrollMenuComponent::ClassSkin {
         unsigned long highlightColor = 0;
     };
     DECLARE_UI_COMPONENT_CLASS_SKIN(CSimpleScrollMenuComponentEx);

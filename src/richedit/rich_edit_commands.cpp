@@ -9,6 +9,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "core/com_error.h"
+#include "core/string_copy.h"
 #include "core/xparam_access.h"
 #include "platform/entry_guard.h"
 #include "richedit/rich_edit_component.h"
@@ -16,9 +18,6 @@
 #include "richedit/vuz_markup.h"
 
 namespace {
-
-// The bag of a command (one added reference while the command runs).
-IXParamPtr BagOf(IXParam* bag) { return IXParamPtr(bag); }
 
 void SetResultBool(const IXParamPtr& bag, LRESULT answer) { xparam::SetFlag(bag, L"Result", answer != 0); }
 void SetResultLong(const IXParamPtr& bag, LRESULT answer) { xparam::SetLong(bag, L"Result", static_cast<long>(answer)); }
@@ -42,8 +41,8 @@ bool IsVariantTrue(const IXParamPtr& bag, const wchar_t* key) {
 IXParamPtr ChildOf(const IXParamPtr& bag, const wchar_t* key) {
     IXParam* child = nullptr;
     const HRESULT hr = bag->GetChild(_bstr_t(key), TRUE, &child);
-    if (FAILED(hr)) _com_issue_error(hr);
-    if (!child) _com_issue_error(E_FAIL);
+    kt::ThrowIfFailed(hr);
+    if (!child) kt::ThrowIfFailed(E_FAIL);
     return IXParamPtr(child, false);
 }
 
@@ -57,100 +56,83 @@ CHARRANGE RangeFrom(const IXParamPtr& bag) {
     return CHARRANGE{xparam::GetLong(bag, L"Min"), xparam::GetLong(bag, L"Max")};
 }
 
-std::wstring Text(const _bstr_t& s) {
-    const wchar_t* p = s;
-    return p ? std::wstring(p, s.length()) : std::wstring();
-}
-
 }  // namespace
 
-const CRichEditComponent::CommandEntry CRichEditComponent::kCommands[] = {
-    {428, &CRichEditComponent::CmdCanPaste},
-    {429, &CRichEditComponent::CmdCanRedo},
-    {430, &CRichEditComponent::CmdCanUndo},
-    {431, &CRichEditComponent::CmdCharFromPos},
-    {432, &CRichEditComponent::CmdClear},
-    {433, &CRichEditComponent::CmdCopy},
-    {434, &CRichEditComponent::CmdCut},
-    {435, &CRichEditComponent::CmdDisplayBand},
-    {436, &CRichEditComponent::CmdEmptyUndoBuffer},
-    {437, &CRichEditComponent::CmdFindText},
-    {438, &CRichEditComponent::CmdFindWordBreak},
-    {439, &CRichEditComponent::CmdFormatRange},
-    {440, &CRichEditComponent::CmdGetDefaultCharFormat},
-    {441, &CRichEditComponent::CmdGetEventMask},
-    {442, &CRichEditComponent::CmdGetFirstVisibleLine},
-    {443, &CRichEditComponent::CmdGetOleInterface},
-    {444, &CRichEditComponent::CmdGetLine},
-    {445, &CRichEditComponent::CmdGetLineCount},
-    {446, &CRichEditComponent::CmdGetOptions},
-    {447, &CRichEditComponent::CmdNothing},
-    {448, &CRichEditComponent::CmdGetRect},
-    {449, &CRichEditComponent::CmdGetRedoName},
-    {450, &CRichEditComponent::CmdGetSel},
-    {451, &CRichEditComponent::CmdGetSelectionCharFormat},
-    {452, &CRichEditComponent::CmdSelectionType},
-    {453, &CRichEditComponent::CmdGetSelectionMarkup},
-    {454, &CRichEditComponent::CmdGetSelText},
-    {455, &CRichEditComponent::CmdGetTextMarkup},
-    {456, &CRichEditComponent::CmdGetTextLength},
-    {457, &CRichEditComponent::CmdGetTextLengthEx},
-    {458, &CRichEditComponent::CmdGetTextRange},
-    {459, &CRichEditComponent::CmdGetUndoName},
-    {460, &CRichEditComponent::CmdHideSelection},
-    {461, &CRichEditComponent::CmdInsertPicture},
-    {462, &CRichEditComponent::CmdReplaceSelMarkup},
-    {463, &CRichEditComponent::CmdLimitText},
-    {464, &CRichEditComponent::CmdLineFromChar},
-    {465, &CRichEditComponent::CmdLineIndex},
-    {466, &CRichEditComponent::CmdLineLength},
-    {467, &CRichEditComponent::CmdLineScroll},
-    {468, &CRichEditComponent::CmdPaste},
-    {469, &CRichEditComponent::CmdPasteSpecial},
-    {470, &CRichEditComponent::CmdPosFromChar},
-    {471, &CRichEditComponent::CmdRedo},
-    {472, &CRichEditComponent::CmdReplaceSel},
-    {473, &CRichEditComponent::CmdRequestResize},
-    {474, &CRichEditComponent::CmdAutoUrlDetect},
-    {475, &CRichEditComponent::CmdSetDefaultCharFormat},
-    {476, &CRichEditComponent::CmdSetEventMask},
-    {477, &CRichEditComponent::CmdSetOptions},
-    {478, &CRichEditComponent::CmdNothing},
-    {479, &CRichEditComponent::CmdSetRect},
-    {480, &CRichEditComponent::CmdSetSel},
-    {481, &CRichEditComponent::CmdSetSelectionCharFormat},
-    {482, &CRichEditComponent::CmdSetTargetDevice},
-    {483, &CRichEditComponent::CmdSetUndoLimit},
-    {484, &CRichEditComponent::CmdSetWordCharFormat},
-    {485, &CRichEditComponent::CmdStopGroupTyping},
-    {486, &CRichEditComponent::CmdStreamIn},
-    {487, &CRichEditComponent::CmdStreamOut},
-    {488, &CRichEditComponent::CmdUndo},
-    {905, &CRichEditComponent::CmdScanShortcuts},
-};
-
-bool CRichEditComponent::ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) {
-    hr = E_FAIL;
-    for (const CommandEntry& entry : kCommands) {
-        if (entry.id != command) continue;
-        hr = platform::GuardEntry("CRichEditComponent::ProcessExecuteCommand",
-                                  [&]() -> HRESULT { return (this->*entry.handler)(bag); });
-        return hr >= 0;
-    }
-    bool handled = false;
-    hr = platform::GuardEntry("CRichEditComponent::ProcessExecuteCommand(base)", [&]() -> HRESULT {
-        HRESULT inner = E_FAIL;
-        handled = CWindowComponentBase::ProcessExecuteCommand(command, bag, inner);
-        return inner;
-    });
-    return handled || hr >= 0;
+// Each command with the answer for a null bag: the commands that need
+// their bag answer STG_E_INVALIDPARAMETER (the markup ones E_POINTER); the
+// plain actions run without one.
+core::CommandTable<CRichEditComponent> CRichEditComponent::Commands() {
+    using C = CRichEditComponent;
+    static const core::CommandEntry<C> entries[] = {
+        {kCmdCanPaste, &C::CmdCanPaste, STG_E_INVALIDPARAMETER},
+        {kCmdCanRedo, &C::CmdCanRedo, STG_E_INVALIDPARAMETER},
+        {kCmdCanUndo, &C::CmdCanUndo, STG_E_INVALIDPARAMETER},
+        {kCmdCharFromPos, &C::CmdCharFromPos, STG_E_INVALIDPARAMETER},
+        {kCmdClear, &C::CmdClear, core::kRunsWithoutBag},
+        {kCmdCopy, &C::CmdCopy, core::kRunsWithoutBag},
+        {kCmdCut, &C::CmdCut, core::kRunsWithoutBag},
+        {kCmdDisplayBand, &C::CmdDisplayBand, STG_E_INVALIDPARAMETER},
+        {kCmdEmptyUndoBuffer, &C::CmdEmptyUndoBuffer, core::kRunsWithoutBag},
+        {kCmdFindText, &C::CmdFindText, STG_E_INVALIDPARAMETER},
+        {kCmdFindWordBreak, &C::CmdFindWordBreak, STG_E_INVALIDPARAMETER},
+        {kCmdFormatRange, &C::CmdFormatRange, STG_E_INVALIDPARAMETER},
+        {kCmdGetDefaultCharFormat, &C::CmdGetDefaultCharFormat, STG_E_INVALIDPARAMETER},
+        {kCmdGetEventMask, &C::CmdGetEventMask, STG_E_INVALIDPARAMETER},
+        {kCmdGetFirstVisibleLine, &C::CmdGetFirstVisibleLine, STG_E_INVALIDPARAMETER},
+        {kCmdGetOleInterface, &C::CmdGetOleInterface, STG_E_INVALIDPARAMETER},
+        {kCmdGetLine, &C::CmdGetLine, STG_E_INVALIDPARAMETER},
+        {kCmdGetLineCount, &C::CmdGetLineCount, STG_E_INVALIDPARAMETER},
+        {kCmdGetOptions, &C::CmdGetOptions, STG_E_INVALIDPARAMETER},
+        {kCmdGetParaFormat, &C::CmdNothing, STG_E_INVALIDPARAMETER},
+        {kCmdGetRect, &C::CmdGetRect, STG_E_INVALIDPARAMETER},
+        {kCmdGetRedoName, &C::CmdGetRedoName, STG_E_INVALIDPARAMETER},
+        {kCmdGetSel, &C::CmdGetSel, STG_E_INVALIDPARAMETER},
+        {kCmdGetSelectionCharFormat, &C::CmdGetSelectionCharFormat, STG_E_INVALIDPARAMETER},
+        {kCmdSelectionType, &C::CmdSelectionType, STG_E_INVALIDPARAMETER},
+        {kCmdGetSelectionMarkup, &C::CmdGetSelectionMarkup, E_POINTER},
+        {kCmdGetSelText, &C::CmdGetSelText, STG_E_INVALIDPARAMETER},
+        {kCmdGetTextMarkup, &C::CmdGetTextMarkup, E_POINTER},
+        {kCmdGetTextLength, &C::CmdGetTextLength, STG_E_INVALIDPARAMETER},
+        {kCmdGetTextLengthEx, &C::CmdGetTextLengthEx, STG_E_INVALIDPARAMETER},
+        {kCmdGetTextRange, &C::CmdGetTextRange, STG_E_INVALIDPARAMETER},
+        {kCmdGetUndoName, &C::CmdGetUndoName, STG_E_INVALIDPARAMETER},
+        {kCmdHideSelection, &C::CmdHideSelection, STG_E_INVALIDPARAMETER},
+        {kCmdInsertPicture, &C::CmdInsertPicture, STG_E_INVALIDPARAMETER},
+        {kCmdReplaceSelMarkup, &C::CmdReplaceSelMarkup, E_POINTER},
+        {kCmdLimitText, &C::CmdLimitText, STG_E_INVALIDPARAMETER},
+        {kCmdLineFromChar, &C::CmdLineFromChar, STG_E_INVALIDPARAMETER},
+        {kCmdLineIndex, &C::CmdLineIndex, STG_E_INVALIDPARAMETER},
+        {kCmdLineLength, &C::CmdLineLength, STG_E_INVALIDPARAMETER},
+        {kCmdLineScroll, &C::CmdLineScroll, STG_E_INVALIDPARAMETER},
+        {kCmdPaste, &C::CmdPaste, core::kRunsWithoutBag},
+        {kCmdPasteSpecial, &C::CmdPasteSpecial, STG_E_INVALIDPARAMETER},
+        {kCmdPosFromChar, &C::CmdPosFromChar, STG_E_INVALIDPARAMETER},
+        {kCmdRedo, &C::CmdRedo, STG_E_INVALIDPARAMETER},
+        {kCmdReplaceSel, &C::CmdReplaceSel, STG_E_INVALIDPARAMETER},
+        {kCmdRequestResize, &C::CmdRequestResize, core::kRunsWithoutBag},
+        {kCmdAutoUrlDetect, &C::CmdAutoUrlDetect, STG_E_INVALIDPARAMETER},
+        {kCmdSetDefaultCharFormat, &C::CmdSetDefaultCharFormat, STG_E_INVALIDPARAMETER},
+        {kCmdSetEventMask, &C::CmdSetEventMask, STG_E_INVALIDPARAMETER},
+        {kCmdSetOptions, &C::CmdSetOptions, STG_E_INVALIDPARAMETER},
+        {kCmdSetParaFormat, &C::CmdNothing, STG_E_INVALIDPARAMETER},
+        {kCmdSetRect, &C::CmdSetRect, STG_E_INVALIDPARAMETER},
+        {kCmdSetSel, &C::CmdSetSel, STG_E_INVALIDPARAMETER},
+        {kCmdSetSelectionCharFormat, &C::CmdSetSelectionCharFormat, STG_E_INVALIDPARAMETER},
+        {kCmdSetTargetDevice, &C::CmdSetTargetDevice, STG_E_INVALIDPARAMETER},
+        {kCmdSetUndoLimit, &C::CmdSetUndoLimit, STG_E_INVALIDPARAMETER},
+        {kCmdSetWordCharFormat, &C::CmdSetWordCharFormat, STG_E_INVALIDPARAMETER},
+        {kCmdStopGroupTyping, &C::CmdStopGroupTyping, core::kRunsWithoutBag},
+        {kCmdStreamIn, &C::CmdStreamIn, STG_E_INVALIDPARAMETER},
+        {kCmdStreamOut, &C::CmdStreamOut, STG_E_INVALIDPARAMETER},
+        {kCmdUndo, &C::CmdUndo, STG_E_INVALIDPARAMETER},
+        {kCmdScanShortcuts, &C::CmdScanShortcuts, core::kRunsWithoutBag},
+    };
+    return entries;
 }
 
 // --- queries answering a BOOL, I4, UI4 or UI2 -------------------------------
 
-HRESULT CRichEditComponent::CmdCanPaste(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdCanPaste(const IXParamPtr& bag) {
     const UINT markup = MarkupClipboardFormat();
     if ((vuzEnabled_ && markup && ::IsClipboardFormatAvailable(markup)) ||
         (canPasteImage_ && ::IsClipboardFormatAvailable(CF_BITMAP))) {
@@ -162,11 +144,10 @@ HRESULT CRichEditComponent::CmdCanPaste(IXParam* raw) {
     return S_OK;
 }
 
-#define RICHEDIT_QUERY(Name, Message, Setter)                  \
-    HRESULT CRichEditComponent::Name(IXParam* raw) {           \
-        if (!raw) return STG_E_INVALIDPARAMETER;               \
-        Setter(BagOf(raw), Send(Message));                     \
-        return S_OK;                                           \
+#define RICHEDIT_QUERY(Name, Message, Setter)                 \
+    HRESULT CRichEditComponent::Name(const IXParamPtr& bag) { \
+        Setter(bag, Send(Message));                           \
+        return S_OK;                                          \
     }
 
 RICHEDIT_QUERY(CmdCanRedo, EM_CANREDO, SetResultBool)
@@ -183,10 +164,10 @@ RICHEDIT_QUERY(CmdUndo, EM_UNDO, SetResultBool)
 #undef RICHEDIT_QUERY
 
 // Actions whose bag may be null; S_OK whatever the control answered.
-#define RICHEDIT_ACTION(Name, Message)                  \
-    HRESULT CRichEditComponent::Name(IXParam*) {        \
-        Send(Message);                                  \
-        return S_OK;                                    \
+#define RICHEDIT_ACTION(Name, Message)                    \
+    HRESULT CRichEditComponent::Name(const IXParamPtr&) { \
+        Send(Message);                                    \
+        return S_OK;                                      \
     }
 
 RICHEDIT_ACTION(CmdEmptyUndoBuffer, EM_EMPTYUNDOBUFFER)
@@ -194,27 +175,22 @@ RICHEDIT_ACTION(CmdRequestResize, EM_REQUESTRESIZE)
 RICHEDIT_ACTION(CmdStopGroupTyping, EM_STOPGROUPTYPING)
 #undef RICHEDIT_ACTION
 
-HRESULT CRichEditComponent::CmdSelectionType(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    SetResultULong(BagOf(raw), Send(EM_SELECTIONTYPE) & 0xFFFF);
+HRESULT CRichEditComponent::CmdSelectionType(const IXParamPtr& bag) {
+    SetResultULong(bag, Send(EM_SELECTIONTYPE) & 0xFFFF);
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdNothing(IXParam* raw) { return raw ? S_OK : STG_E_INVALIDPARAMETER; }
+HRESULT CRichEditComponent::CmdNothing(const IXParamPtr&) { return S_OK; }
 
 // --- positions, lines, ranges -----------------------------------------------
 
-HRESULT CRichEditComponent::CmdCharFromPos(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdCharFromPos(const IXParamPtr& bag) {
     POINTL pt{XParamGetX(bag), XParamGetY(bag)};
     SetResultLong(bag, Send(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&pt)));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdPosFromChar(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdPosFromChar(const IXParamPtr& bag) {
     POINTL pt{0, 0};
     Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&pt), xparam::GetLong(bag, L"Char"));
     XParamSetX(bag, pt.x);
@@ -222,20 +198,16 @@ HRESULT CRichEditComponent::CmdPosFromChar(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdDisplayBand(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdDisplayBand(const IXParamPtr& bag) {
     RECT rc = RectFrom(bag);
     SetResultBool(bag, Send(EM_DISPLAYBAND, 0, reinterpret_cast<LPARAM>(&rc)));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdFindText(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdFindText(const IXParamPtr& bag) {
     const WPARAM flags = xparam::GetULong(bag, L"Flags");
     const _bstr_t text = XParamGetString(bag);
-    const std::wstring pattern = Text(text);
+    const std::wstring pattern = core::ToWString(text);
     FINDTEXTEXW find{};
     find.chrg = RangeFrom(ChildOf(bag, L"Chrg"));
     find.lpstrText = pattern.c_str();
@@ -247,16 +219,12 @@ HRESULT CRichEditComponent::CmdFindText(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdFindWordBreak(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdFindWordBreak(const IXParamPtr& bag) {
     SetResultLong(bag, Send(EM_FINDWORDBREAK, XParamGetCode(bag), xparam::GetULong(bag, L"Start")));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdFormatRange(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdFormatRange(const IXParamPtr& bag) {
     FORMATRANGE range{};
     range.hdc = XParamGetHdc(bag);
     range.hdcTarget = static_cast<HDC>(xparam::GetPtr(bag, L"HdcTarget"));
@@ -268,9 +236,7 @@ HRESULT CRichEditComponent::CmdFormatRange(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdGetLine(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetLine(const IXParamPtr& bag) {
     const long line = XParamGetIndex(bag);
     const _bstr_t given = xparam::GetStr(bag, L"Buffer");
     // The caller states the capacity in the buffer's first character. Our
@@ -290,9 +256,7 @@ HRESULT CRichEditComponent::CmdGetLine(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdGetRect(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetRect(const IXParamPtr& bag) {
     RECT rc{};
     Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rc));
     XParamSetLeft(bag, rc.left);
@@ -302,9 +266,7 @@ HRESULT CRichEditComponent::CmdGetRect(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdGetSel(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetSel(const IXParamPtr& bag) {
     CHARRANGE sel{0, 0};
     Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
     XParamSetStartChar(bag, sel.cpMin);
@@ -312,9 +274,7 @@ HRESULT CRichEditComponent::CmdGetSel(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdGetSelText(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetSelText(const IXParamPtr& bag) {
     CHARRANGE sel{0, 0};
     Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
     const size_t length = sel.cpMax > sel.cpMin ? static_cast<size_t>(sel.cpMax - sel.cpMin) : 0;
@@ -326,17 +286,13 @@ HRESULT CRichEditComponent::CmdGetSelText(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdGetTextLengthEx(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetTextLengthEx(const IXParamPtr& bag) {
     GETTEXTLENGTHEX query{xparam::GetULong(bag, L"Flags"), static_cast<UINT>(xparam::GetULong(bag, L"CodePage"))};
     SetResultLong(bag, Send(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query)));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdGetTextRange(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetTextRange(const IXParamPtr& bag) {
     long start = xparam::GetLong(bag, L"Start");
     long end = xparam::GetLong(bag, L"End");
     if (start == -1 || end == -1) {
@@ -356,58 +312,44 @@ HRESULT CRichEditComponent::CmdGetTextRange(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdHideSelection(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdHideSelection(const IXParamPtr& bag) {
     Send(EM_HIDESELECTION, IsVariantTrue(bag, L"Hide") ? TRUE : FALSE, IsVariantTrue(bag, L"Perm") ? TRUE : FALSE);
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdLimitText(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    Send(EM_EXLIMITTEXT, 0, static_cast<LPARAM>(xparam::GetULong(BagOf(raw), L"Char")));
+HRESULT CRichEditComponent::CmdLimitText(const IXParamPtr& bag) {
+    Send(EM_EXLIMITTEXT, 0, static_cast<LPARAM>(xparam::GetULong(bag, L"Char")));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdLineFromChar(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdLineFromChar(const IXParamPtr& bag) {
     SetResultLong(bag, Send(EM_EXLINEFROMCHAR, 0, XParamGetIndex(bag)));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdLineIndex(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdLineIndex(const IXParamPtr& bag) {
     SetResultLong(bag, Send(EM_LINEINDEX, static_cast<WPARAM>(XParamGetIndex(bag))));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdLineLength(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdLineLength(const IXParamPtr& bag) {
     SetResultLong(bag, Send(EM_LINELENGTH, static_cast<WPARAM>(xparam::GetLong(bag, L"Line"))));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdLineScroll(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdLineScroll(const IXParamPtr& bag) {
     SetResultLong(bag, Send(EM_LINESCROLL, static_cast<WPARAM>(xparam::GetLong(bag, L"Char")),
                             xparam::GetLong(bag, L"Lines")));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdSetRect(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    RECT rc = RectFrom(BagOf(raw));
+HRESULT CRichEditComponent::CmdSetRect(const IXParamPtr& bag) {
+    RECT rc = RectFrom(bag);
     Send(EM_SETRECT, 0, reinterpret_cast<LPARAM>(&rc));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdSetSel(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdSetSel(const IXParamPtr& bag) {
     CHARRANGE sel{xparam::GetLong(bag, L"Start"), xparam::GetLong(bag, L"End")};
     Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&sel));
     return S_OK;
@@ -415,86 +357,70 @@ HRESULT CRichEditComponent::CmdSetSel(IXParam* raw) {
 
 // --- text and editing --------------------------------------------------------
 
-HRESULT CRichEditComponent::CmdClear(IXParam*) {
+HRESULT CRichEditComponent::CmdClear(const IXParamPtr&) {
     if (m_hWnd) ::SetWindowTextW(m_hWnd, L"");
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdCopy(IXParam*) {
+HRESULT CRichEditComponent::CmdCopy(const IXParamPtr&) {
     if (CopySelection() != 0) Send(WM_COPY);
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdCut(IXParam*) {
+HRESULT CRichEditComponent::CmdCut(const IXParamPtr&) {
     if (CutSelection() != 0) Send(WM_CUT);
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdPaste(IXParam*) {
+HRESULT CRichEditComponent::CmdPaste(const IXParamPtr&) {
     if (PasteClipboard() != 0) Send(WM_PASTE);
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdPasteSpecial(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdPasteSpecial(const IXParamPtr& bag) {
     REPASTESPECIAL special{xparam::GetULong(bag, L"Aspect"),
                            reinterpret_cast<DWORD_PTR>(xparam::GetPtr(bag, L"Mf"))};
     Send(EM_PASTESPECIAL, xparam::GetULong(bag, L"ClipFormat"), reinterpret_cast<LPARAM>(&special));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdReplaceSel(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdReplaceSel(const IXParamPtr& bag) {
     const bool canUndo = xparam::GetFlag(bag, L"CanUndo") != 0;
-    const std::wstring text = Text(XParamGetText(bag));
+    const std::wstring text = core::ToWString(XParamGetText(bag));
     Send(EM_REPLACESEL, canUndo ? TRUE : FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdAutoUrlDetect(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdAutoUrlDetect(const IXParamPtr& bag) {
     const LRESULT answer = Send(EM_AUTOURLDETECT, IsVariantTrue(bag, L"Enable") ? TRUE : FALSE);
     SetResultBool(bag, m_hWnd && answer == 0);
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdSetEventMask(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdSetEventMask(const IXParamPtr& bag) {
     // The component relies on the change and selection notifications.
     const LPARAM mask = static_cast<LPARAM>(xparam::GetULong(bag, L"EventMask") | ENM_CHANGE | ENM_SELCHANGE);
     SetResultULong(bag, Send(EM_SETEVENTMASK, 0, mask));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdSetOptions(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdSetOptions(const IXParamPtr& bag) {
     Send(EM_SETOPTIONS, xparam::GetULong(bag, L"Op") & 0xFFFF, static_cast<LPARAM>(xparam::GetULong(bag, L"Flags")));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdSetTargetDevice(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdSetTargetDevice(const IXParamPtr& bag) {
     SetResultBool(bag, Send(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(XParamGetHdc(bag)),
                             xparam::GetLong(bag, L"LineWidth")));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdSetUndoLimit(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdSetUndoLimit(const IXParamPtr& bag) {
     SetResultULong(bag, Send(EM_SETUNDOLIMIT, xparam::GetULong(bag, L"Limit")));
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdGetOleInterface(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetOleInterface(const IXParamPtr& bag) {
     IRichEditOle* ole = nullptr;
     if (!Send(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole))) ole = nullptr;
     VARIANT v;
@@ -508,9 +434,7 @@ HRESULT CRichEditComponent::CmdGetOleInterface(IXParam* raw) {
 
 // --- character formats -------------------------------------------------------
 
-HRESULT CRichEditComponent::SetCharFormatFromBag(IXParam* raw, WPARAM scope) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::SetCharFormatFromBag(const IXParamPtr& bag, WPARAM scope) {
     CHARFORMATW format{};
     format.cbSize = sizeof(format);
     format.dwMask = xparam::GetULong(bag, L"Mask");
@@ -518,7 +442,7 @@ HRESULT CRichEditComponent::SetCharFormatFromBag(IXParam* raw, WPARAM scope) {
     format.yHeight = xparam::GetLong(bag, L"Height");
     format.yOffset = xparam::GetLong(bag, L"Offset");
     format.crTextColor = xparam::GetULong(bag, L"TextColor");
-    const std::wstring face = Text(xparam::GetStr(bag, L"FaceName"));
+    const std::wstring face = core::ToWString(xparam::GetStr(bag, L"FaceName"));
     const size_t n = std::min<size_t>(face.size(), LF_FACESIZE - 1);
     std::wmemcpy(format.szFaceName, face.data(), n);
     format.szFaceName[n] = L'\0';
@@ -526,9 +450,7 @@ HRESULT CRichEditComponent::SetCharFormatFromBag(IXParam* raw, WPARAM scope) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::GetCharFormatToBag(IXParam* raw, WPARAM scope) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::GetCharFormatToBag(const IXParamPtr& bag, WPARAM scope) {
     CHARFORMATW format{};
     format.cbSize = sizeof(format);
     format.dwMask = xparam::GetULong(bag, L"Mask");
@@ -543,23 +465,21 @@ HRESULT CRichEditComponent::GetCharFormatToBag(IXParam* raw, WPARAM scope) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdGetDefaultCharFormat(IXParam* bag) { return GetCharFormatToBag(bag, SCF_DEFAULT); }
-HRESULT CRichEditComponent::CmdGetSelectionCharFormat(IXParam* bag) {
+HRESULT CRichEditComponent::CmdGetDefaultCharFormat(const IXParamPtr& bag) { return GetCharFormatToBag(bag, SCF_DEFAULT); }
+HRESULT CRichEditComponent::CmdGetSelectionCharFormat(const IXParamPtr& bag) {
     return GetCharFormatToBag(bag, SCF_SELECTION);
 }
-HRESULT CRichEditComponent::CmdSetDefaultCharFormat(IXParam* bag) { return SetCharFormatFromBag(bag, SCF_DEFAULT); }
-HRESULT CRichEditComponent::CmdSetSelectionCharFormat(IXParam* bag) {
+HRESULT CRichEditComponent::CmdSetDefaultCharFormat(const IXParamPtr& bag) { return SetCharFormatFromBag(bag, SCF_DEFAULT); }
+HRESULT CRichEditComponent::CmdSetSelectionCharFormat(const IXParamPtr& bag) {
     return SetCharFormatFromBag(bag, SCF_SELECTION);
 }
-HRESULT CRichEditComponent::CmdSetWordCharFormat(IXParam* bag) {
+HRESULT CRichEditComponent::CmdSetWordCharFormat(const IXParamPtr& bag) {
     return SetCharFormatFromBag(bag, SCF_SELECTION | SCF_WORD);
 }
 
 // --- streams -------------------------------------------------------------------
 
-HRESULT CRichEditComponent::CmdStreamIn(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdStreamIn(const IXParamPtr& bag) {
     EDITSTREAM stream{};
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(xparam::GetPtr(bag, L"Cookie"));
     stream.dwError = xparam::GetULong(bag, L"Error");
@@ -568,9 +488,7 @@ HRESULT CRichEditComponent::CmdStreamIn(IXParam* raw) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdStreamOut(IXParam* raw) {
-    if (!raw) return STG_E_INVALIDPARAMETER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdStreamOut(const IXParamPtr& bag) {
     EDITSTREAM stream{};
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(xparam::GetPtr(bag, L"Cookie"));
     stream.dwError = xparam::GetULong(bag, L"Error");
@@ -608,21 +526,18 @@ HRESULT PutMarkup(const IXParamPtr& bag, UINT codePage, const std::string& marku
 
 }  // namespace
 
-HRESULT CRichEditComponent::CmdGetSelectionMarkup(IXParam* raw) {
-    if (!raw) return E_POINTER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetSelectionMarkup(const IXParamPtr& bag) {
     const UINT codePage = static_cast<UINT>(xparam::GetULong(bag, L"CodePage"));
     try {
         const vuz::Target target = MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_);
         return PutMarkup(bag, codePage, vuz::WriteSelection(target, codePage, vuz::PictureMode::Key));
     } catch (...) {
+        platform::ReportCurrentException("CRichEditComponent::CmdGetSelectionMarkup");
         return E_FAIL;
     }
 }
 
-HRESULT CRichEditComponent::CmdGetTextMarkup(IXParam* raw) {
-    if (!raw) return E_POINTER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdGetTextMarkup(const IXParamPtr& bag) {
     const UINT codePage = static_cast<UINT>(xparam::GetULong(bag, L"CodePage"));
     try {
         const vuz::Target target = MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_);
@@ -642,15 +557,14 @@ HRESULT CRichEditComponent::CmdGetTextMarkup(IXParam* raw) {
         }
         return PutMarkup(bag, codePage, markup);
     } catch (...) {
+        platform::ReportCurrentException("CRichEditComponent::CmdGetTextMarkup");
         return E_FAIL;
     }
 }
 
-HRESULT CRichEditComponent::CmdReplaceSelMarkup(IXParam* raw) {
-    if (!raw) return E_POINTER;
-    const IXParamPtr bag = BagOf(raw);
+HRESULT CRichEditComponent::CmdReplaceSelMarkup(const IXParamPtr& bag) {
     const UINT codePage = static_cast<UINT>(xparam::GetULong(bag, L"CodePage"));
-    const std::wstring text = Text(XParamGetText(bag));
+    const std::wstring text = core::ToWString(XParamGetText(bag));
     try {
         std::string markup;
         if (!text.empty() && !vuz::ToCodePage(codePage, text.data(), static_cast<int>(text.size()), &markup))
@@ -658,19 +572,19 @@ HRESULT CRichEditComponent::CmdReplaceSelMarkup(IXParam* raw) {
         vuz::Parse(MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_), codePage, markup);
         return S_OK;
     } catch (...) {
+        platform::ReportCurrentException("CRichEditComponent::CmdReplaceSelMarkup");
         return E_FAIL;
     }
 }
 // The bag is the picture's description: the emoticon control keeps it.
-HRESULT CRichEditComponent::CmdInsertPicture(IXParam* raw) { return InsertImage(raw); }
+HRESULT CRichEditComponent::CmdInsertPicture(const IXParamPtr& bag) { return InsertImage(bag.get()); }
 
 HRESULT CRichEditComponent::InsertImage(IXParam* description) {
     if (!description) return STG_E_INVALIDPARAMETER;
-    return platform::GuardEntry("CRichEditComponent::InsertImage",
-                                [&] { return richedit::InsertImage(m_hWnd, description); });
+    return richedit::InsertImage(m_hWnd, description);
 }
 
-HRESULT CRichEditComponent::CmdScanShortcuts(IXParam*) {
+HRESULT CRichEditComponent::CmdScanShortcuts(const IXParamPtr&) {
     ScanTypedShortcuts();
     return S_OK;
 }

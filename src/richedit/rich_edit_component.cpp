@@ -47,12 +47,6 @@ namespace {
 const wchar_t* const kHeldAtCreation[] = {L"Modify",       L"TextMode",  L"ReadOnly",       L"LimitText",
                                           L"PasswordChar", L"TextColor", L"RichEditHolder", L"UseQuickReplySearch"};
 
-bool HeldAtCreation(const wchar_t* name) {
-    for (const wchar_t* held : kHeldAtCreation)
-        if (_wcsicmp(name, held) == 0) return true;
-    return false;
-}
-
 constexpr DWORD kEventMask = ENM_CHANGE | ENM_SELCHANGE;
 
 std::atomic<UINT> g_markupFormat{0};
@@ -79,39 +73,17 @@ ATL::CWndClassInfo& CRichEditComponent::GetWndClassInfo() {
     return info;
 }
 
-HRESULT STDMETHODCALLTYPE CRichEditComponent::QueryInterface(const wchar_t* iid, void** out) {
-    return CWindowComponentBase::QueryInterface(iid, out);
-}
-long STDMETHODCALLTYPE CRichEditComponent::AddRef() { return CWindowComponentBase::AddRef(); }
-long STDMETHODCALLTYPE CRichEditComponent::Release() { return CWindowComponentBase::Release(); }
-
-HRESULT CRichEditComponent::InternalQueryInterface(const wchar_t* iid, void** out) {
-    if (iid && out) {
-        if (std::wcscmp(iid, UIID_Win32MessageFilter) == 0) {
-            *out = static_cast<IUIWin32MessageFilter*>(this);
-            AddRef();
-            return S_OK;
-        }
-        if (std::wcscmp(iid, UIID_ColorizeSink) == 0) {
-            *out = static_cast<IUIColorizeSink*>(this);
-            AddRef();
-            return S_OK;
-        }
-    }
-    return SharedInternalQueryInterface(iid, out);
-}
-
 HRESULT STDMETHODCALLTYPE CRichEditComponent::FilterWin32Message(MSG*, BOOL* handled) {
     if (handled) *handled = FALSE;
     return 1;
 }
 
-HRESULT STDMETHODCALLTYPE CRichEditComponent::OnColorize() {
-    return platform::GuardEntry("CRichEditComponent::OnColorize", [&]() -> HRESULT {
-        if (!m_hWnd) return E_FAIL;
-        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_FRAME);
-        return S_OK;
-    });
+HRESULT STDMETHODCALLTYPE CRichEditComponent::OnColorize() { return CallGuarded(&CRichEditComponent::Colorize); }
+
+HRESULT CRichEditComponent::Colorize() {
+    if (!m_hWnd) return E_FAIL;
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_FRAME);
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CRichEditComponent::UIIsFastRender(BOOL* out) {
@@ -127,11 +99,6 @@ BOOL CRichEditComponent::IsDelayedProperty(const wchar_t* name, const VARIANT&) 
     for (const wchar_t* d : delayed)
         if (std::wcscmp(name, d) == 0) return TRUE;
     return FALSE;
-}
-
-HWND CRichEditComponent::_Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle,
-                                 ATL::_U_MENUorID id, LPVOID param) {
-    return this->Create(parent, rect, name, style, exStyle, id, param);
 }
 
 UINT CRichEditComponent::MarkupClipboardFormat() noexcept { return g_markupFormat.load(); }
@@ -155,87 +122,29 @@ void CRichEditComponent::LoadRichEditLibrary() {
     ::LoadLibraryW(full.c_str());
 }
 
-HWND CRichEditComponent::ParentWindowOf(IUIComponent* parent) {
-    if (!parent) return nullptr;
-    HWND hwnd = nullptr;
-    if (FAILED(parent->GetHWND(&hwnd)) || !hwnd) {
-        hwnd = nullptr;
-        if (FAILED(parent->UIGetHostWindow(&hwnd))) hwnd = nullptr;
-    }
-    return hwnd;
+// ---------------------------------------------------------------------------
+// Creation
+
+void CRichEditComponent::OnBeforeCreate(IUIComponent*, core::CreationSource) { LoadRichEditLibrary(); }
+
+DWORD CRichEditComponent::CreationStyle(DWORD style, HWND parentWindow) {
+    return parentWindow ? style | WS_CHILD : style;
 }
 
-void CRichEditComponent::AfterWindowCreated() {
+bool CRichEditComponent::IsHeldAtCreation(const wchar_t* name) noexcept {
+    if (!name) return false;
+    for (const wchar_t* held : kHeldAtCreation)
+        if (_wcsicmp(name, held) == 0) return true;
+    return false;
+}
+
+void CRichEditComponent::OnWindowCreated(core::CreationSource) {
     Send(EM_SETEVENTMASK, 0, kEventMask);
     RegisterMarkupFormat();
 }
 
 // ---------------------------------------------------------------------------
-// Creation
-
-HRESULT CRichEditComponent::InternalCreate(IXParam* bag) {
-    return platform::GuardEntry("CRichEditComponent::InternalCreate", [&]() -> HRESULT {
-        if (!bag) return STG_E_INVALIDPARAMETER;
-        LoadRichEditLibrary();
-        void* parentPtr = nullptr;
-        if (FAILED(bag->GetPointer(_bstr_t(L"ParentComponent"), &parentPtr))) parentPtr = nullptr;
-        IUIComponent* parent = static_cast<IUIComponent*>(parentPtr);
-        const HWND parentWindow = ParentWindowOf(parent);
-
-        // The properties that need the window wait for it.
-        std::vector<std::pair<_bstr_t, _variant_t>> held;
-        ApplyCreationBag(*this, bag, [&](const _bstr_t& name, const _variant_t& value) {
-            if (!HeldAtCreation(name)) return false;
-            held.emplace_back(name, value);
-            return true;
-        });
-
-        DWORD style = m_dwStyle;
-        if (parentWindow) style |= WS_CHILD;
-        RECT rect = m_rcComponent;
-        const HWND hwnd = _Create(parentWindow, &rect, m_strCaption.c_str(), style, m_dwExStyle, 0U, nullptr);
-        // Without a window the component would be a box that silently does
-        // nothing: the creation fails instead.
-        if (!hwnd || !::IsWindow(hwnd)) return E_FAIL;
-        SyncWindowState(hwnd);
-        AfterWindowCreated();
-        for (auto& entry : held) SetProperty(entry.first, entry.second);
-        if (parent) parent->AddChildComponent(this);
-        return S_OK;
-    });
-}
-
-HRESULT CRichEditComponent::InternalCreate(IBinUIResource* resource) {
-    return platform::GuardEntry("CRichEditComponent::InternalCreate(resource)", [&]() -> HRESULT {
-        LoadRichEditLibrary();
-        const HRESULT hr = CWindowComponentBase::InternalCreate(resource);
-        if (SUCCEEDED(hr)) AfterWindowCreated();
-        return hr;
-    });
-}
-
-// ---------------------------------------------------------------------------
 // Properties
-
-long CRichEditComponent::GetStyleBit(DWORD bit, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    const DWORD style = m_hWnd ? static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)) : m_dwStyle;
-    V_VT(out) = VT_BOOL;
-    V_BOOL(out) = (style & bit) ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-long CRichEditComponent::SetStyleBit(DWORD bit, VARIANT value) {
-    const bool on = V_I2(&value) != 0;
-    if (m_hWnd) {
-        DWORD style = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
-        style = on ? (style | bit) : (style & ~bit);
-        ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(style));
-    } else {
-        m_dwStyle = on ? (m_dwStyle | bit) : (m_dwStyle & ~bit);
-    }
-    return S_OK;
-}
 
 void CRichEditComponent::ApplyDefaultTextColor() {
     CHARFORMATW format{};
@@ -303,48 +212,79 @@ long CRichEditComponent::SetReadOnly(VARIANT value) {
 
 long CRichEditComponent::GetRichEditHolder(VARIANT* out) {
     if (!out) return STG_E_INVALIDPARAMETER;
-    return platform::GuardEntry("CRichEditComponent::GetRichEditHolder", [&]() -> HRESULT {
-        _variant_t copy(holderClassId_.c_str());
-        *out = copy.Detach();
-        return S_OK;
-    });
+    _variant_t copy(holderClassId_.c_str());
+    *out = copy.Detach();
+    return S_OK;
 }
 
 long CRichEditComponent::SetRichEditHolder(VARIANT value) {
-    return platform::GuardEntry("CRichEditComponent::SetRichEditHolder", [&]() -> HRESULT {
-        _variant_t text(value);
-        text.ChangeType(VT_BSTR);  // throws the conversion's error
-        holderClassId_ = V_BSTR(&text) ? V_BSTR(&text) : L"";
-        if (holderClassId_.empty()) {
-            watcher_.reset();  // the holder itself stays
-            return S_OK;
-        }
-        // A class that parses and is not all zero replaces the holder; the
-        // new one is made first, so a class the core cannot create leaves
-        // the old holder in place.
-        CLSID clsid = CLSID_NULL;
-        if (SUCCEEDED(::CLSIDFromString(holderClassId_.c_str(), &clsid)) && !IsEqualCLSID(clsid, CLSID_NULL)) {
-            ATL::CComPtr<dazuve::ICore> core = core::GetDaZuvePtr();
-            if (!core) return E_POINTER;
-            ATL::CComPtr<dazuve::IRichEditHolder> created;
-            const HRESULT hr = core->CreateObject(clsid, nullptr, __uuidof(dazuve::IRichEditHolder),
-                                                  reinterpret_cast<void**>(&created));
-            if (FAILED(hr)) return hr;
-            if (!created) return E_NOINTERFACE;
-            holder_ = created;
-        }
-        const HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-        if (!parent) return S_OK;
-        if (!watcher_) watcher_ = std::make_unique<CCommandHandler>(this);
-        if (watcher_->Window() != parent && !watcher_->Attach(parent)) return E_FAIL;
+    _variant_t text(value);
+    text.ChangeType(VT_BSTR);  // throws the conversion's error
+    holderClassId_ = V_BSTR(&text) ? V_BSTR(&text) : L"";
+    if (holderClassId_.empty()) {
+        watcher_.reset();  // the holder itself stays
         return S_OK;
-    });
+    }
+    // A class that parses and is not all zero replaces the holder; the
+    // new one is made first, so a class the core cannot create leaves
+    // the old holder in place.
+    CLSID clsid = CLSID_NULL;
+    if (SUCCEEDED(::CLSIDFromString(holderClassId_.c_str(), &clsid)) && !IsEqualCLSID(clsid, CLSID_NULL)) {
+        ATL::CComPtr<dazuve::ICore> core = core::GetDaZuvePtr();
+        if (!core) return E_POINTER;
+        ATL::CComPtr<dazuve::IRichEditHolder> created;
+        const HRESULT hr = core->CreateObject(clsid, nullptr, __uuidof(dazuve::IRichEditHolder),
+                                              reinterpret_cast<void**>(&created));
+        if (FAILED(hr)) return hr;
+        if (!created) return E_NOINTERFACE;
+        holder_ = created;
+    }
+    const HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (!parent) return S_OK;
+    if (!watcher_) watcher_ = std::make_unique<CCommandHandler>(this);
+    if (watcher_->Window() != parent && !watcher_->Attach(parent)) return E_FAIL;
+    return S_OK;
 }
 
 // ---------------------------------------------------------------------------
 // Messages
 
-void CRichEditComponent::OnCreateFinished() {
+core::EventAnswer CRichEditComponent::OnEvent(const core::UIEvent& e, long& result) {
+    switch (e.msg) {
+        case WM_DESTROY: OnWindowDestroyed(); return core::EventAnswer::Default;
+        case WM_PAINT: return OnPaint();
+        case WM_KEYDOWN: return OnKeyDown(e.wParam) ? core::EventAnswer::Handled : core::EventAnswer::Default;
+        case WM_IME_CHAR: return OnImeChar(e.wParam);
+        case kDroppedHtmlMessage: return OnDroppedHtml(e.lParam, result);
+        case UIMSG_CREATE_FINISHED: return OnCreateFinished();
+        default: return core::EventAnswer::Default;
+    }
+}
+
+// The control paints itself.
+core::EventAnswer CRichEditComponent::OnPaint() {
+    DefaultWindowProc();
+    return core::EventAnswer::Handled;
+}
+
+core::EventAnswer CRichEditComponent::OnImeChar(WPARAM character) {
+    const wchar_t text[2] = {static_cast<wchar_t>(LOWORD(character)), L'\0'};
+    Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+    return core::EventAnswer::Handled;
+}
+
+// lParam is a pointer into the sender's memory: only a send from this
+// thread can carry one that is valid here.
+core::EventAnswer CRichEditComponent::OnDroppedHtml(LPARAM html, long& result) {
+    if (::InSendMessageEx(nullptr) != ISMEX_NOSEND) return core::EventAnswer::Default;
+    result = ConvertDroppedHtml(reinterpret_cast<const char*>(html));
+    return core::EventAnswer::Handled;
+}
+
+core::EventAnswer CRichEditComponent::OnCreateFinished() {
+    static core::PerfLoggerSlot perfLogger;
+    core::CreationTiming timing(perfLogger, this, L"CRichEditComponent::DispatchEvent", 170);
+    if (!m_hWnd) return core::EventAnswer::Handled;
     const LRESULT options = Send(EM_GETLANGOPTIONS);
     Send(EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255));
     Send(EM_SETLANGOPTIONS, 0, options & ~static_cast<LRESULT>(IMF_DUALFONT));
@@ -353,6 +293,7 @@ void CRichEditComponent::OnCreateFinished() {
     ApplyDefaultTextColor();
     m_bCreateFinished = TRUE;
     if (!colorizeRegistered_) colorizeRegistered_ = SUCCEEDED(UIRegisterColorizeSink(this));
+    return core::EventAnswer::Handled;
 }
 
 // An embedded object the control still holds is closed here: the control
@@ -386,7 +327,7 @@ void CRichEditComponent::OnWindowDestroyed() {
 }
 
 bool CRichEditComponent::OnKeyDown(WPARAM key) {
-    if (::GetKeyState(VK_CONTROL) >= 0) return false;
+    if (!m_hWnd || ::GetKeyState(VK_CONTROL) >= 0) return false;
     const bool readOnly = (::GetWindowLongW(m_hWnd, GWL_STYLE) & ES_READONLY) != 0;
     switch (key) {
         case 'C':
@@ -401,56 +342,6 @@ bool CRichEditComponent::OnKeyDown(WPARAM key) {
         default:
             return false;
     }
-}
-
-HRESULT STDMETHODCALLTYPE CRichEditComponent::DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd,
-                                                            WPARAM wParam, LPARAM lParam, long* result,
-                                                            BOOL* handled) {
-    return platform::GuardEntry("CRichEditComponent::DispatchEvent", [&]() -> HRESULT {
-        if (!result || !handled) return E_FAIL;
-        *result = 0;
-        *handled = FALSE;
-        switch (msg) {
-            case WM_DESTROY:
-                OnWindowDestroyed();
-                break;
-            case WM_PAINT:
-                DefaultWindowProc();
-                *handled = TRUE;
-                return S_OK;
-            case WM_KEYDOWN:
-                if (m_hWnd && OnKeyDown(wParam)) {
-                    *handled = TRUE;
-                    return S_OK;
-                }
-                break;
-            case WM_IME_CHAR: {
-                const wchar_t text[2] = {static_cast<wchar_t>(LOWORD(wParam)), L'\0'};
-                Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-                *handled = TRUE;
-                return S_OK;
-            }
-            case kDroppedHtmlMessage:
-                // lParam is a pointer into the sender's memory: only a send
-                // from this thread can carry one that is valid here.
-                if (::InSendMessageEx(nullptr) == ISMEX_NOSEND) {
-                    *result = ConvertDroppedHtml(reinterpret_cast<const char*>(lParam));
-                    *handled = TRUE;
-                    return S_OK;
-                }
-                break;
-            case UIMSG_CREATE_FINISHED: {
-                static core::PerfLoggerSlot perfLogger;
-                core::CreationTiming timing(perfLogger, this, L"CRichEditComponent::DispatchEvent", 170);
-                if (m_hWnd) OnCreateFinished();
-                *handled = TRUE;
-                return S_OK;
-            }
-            default:
-                break;
-        }
-        return CWindowComponentBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
-    });
 }
 
 // ---------------------------------------------------------------------------

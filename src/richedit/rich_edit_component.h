@@ -6,6 +6,10 @@
 // results travel in the parameter bag (rich_edit_commands.cpp). The markup,
 // the markup clipboard, dropped HTML and pictures are separate pieces that
 // plug into the marked hooks below.
+//
+// Not yet: the markup clipboard (copy, cut and paste of our own format: the
+// control's own clipboard handling runs) and the conversion of dropped HTML
+// (the text is only kept).
 #pragma once
 
 #include <windows.h>
@@ -20,8 +24,11 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlctrls.h"
+#include "core/command_table.h"
 #include "core/component_class.h"
 #include "core/property_values.h"
+#include "core/style_bits.h"
+#include "core/ui_interface_ids.h"
 #include "core/wtl_window_component_impl.h"
 #include "dazuve/RichEditHolder.h"
 #include "vuruzo/colorize.h"
@@ -33,43 +40,79 @@ class CRichEditComponent;
 using CRichEditWindowImpl =
     ATL::CWindowImpl<CRichEditComponent, WTL::CRichEditCtrlT<ATL::CWindow>, ATL::CWinTraits<0x56000000, 0>>;
 
-class CRichEditComponent : public CWTLWindowComponentImpl<CRichEditComponent, CRichEditWindowImpl>,
-                           public IUIWin32MessageFilter,
-                           public IUIColorizeSink {
+class CRichEditComponent : public CWTLWindowComponentImpl<CRichEditComponent, CRichEditWindowImpl,
+                                                          IUIWin32MessageFilter, IUIColorizeSink> {
 public:
+    // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(71000);
 
     // Dropped HTML: lParam points to the 8-bit "HTML Format" text.
     static constexpr UINT kDroppedHtmlMessage = 0x70C;
 
-    // Watches the rich edit's parent window (a subclass of it) for the
-    // rich edit's change notifications. The subclass is installed with
-    // SetWindowSubclass and removed only while the parent's procedure is
-    // still the one it installed, so a subclasser that came later is never
-    // cut off.
-    class CCommandHandler {
-    public:
-        explicit CCommandHandler(CRichEditComponent* owner) noexcept : owner_(owner) {}
-        ~CCommandHandler() { Detach(); }
-        CCommandHandler(const CCommandHandler&) = delete;
-        CCommandHandler& operator=(const CCommandHandler&) = delete;
-
-        // Subclasses parent (detaching from a previous one first). False
-        // when the window could not be subclassed.
-        bool Attach(HWND parent);
-        void Detach();
-        HWND Window() const noexcept { return window_; }
-        // The owner is gone (the watcher then only passes messages on).
-        void ForgetOwner() noexcept { owner_ = nullptr; }
-
-    private:
-        static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                             DWORD_PTR data);
-        LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
-        CRichEditComponent* owner_;
-        HWND window_ = nullptr;
-        LONG_PTR installedProc_ = 0;  // the parent's procedure right after our subclass went in
+    // The Execute commands, one per rich-edit message (rich_edit_commands.cpp).
+    enum RichEditCommand : long {
+        kCmdCanPaste = 428,
+        kCmdCanRedo = 429,
+        kCmdCanUndo = 430,
+        kCmdCharFromPos = 431,
+        kCmdClear = 432,
+        kCmdCopy = 433,
+        kCmdCut = 434,
+        kCmdDisplayBand = 435,
+        kCmdEmptyUndoBuffer = 436,
+        kCmdFindText = 437,
+        kCmdFindWordBreak = 438,
+        kCmdFormatRange = 439,
+        kCmdGetDefaultCharFormat = 440,
+        kCmdGetEventMask = 441,
+        kCmdGetFirstVisibleLine = 442,
+        kCmdGetOleInterface = 443,
+        kCmdGetLine = 444,
+        kCmdGetLineCount = 445,
+        kCmdGetOptions = 446,
+        kCmdGetParaFormat = 447,  // accepted, does nothing
+        kCmdGetRect = 448,
+        kCmdGetRedoName = 449,
+        kCmdGetSel = 450,
+        kCmdGetSelectionCharFormat = 451,
+        kCmdSelectionType = 452,
+        kCmdGetSelectionMarkup = 453,
+        kCmdGetSelText = 454,
+        kCmdGetTextMarkup = 455,
+        kCmdGetTextLength = 456,
+        kCmdGetTextLengthEx = 457,
+        kCmdGetTextRange = 458,
+        kCmdGetUndoName = 459,
+        kCmdHideSelection = 460,
+        kCmdInsertPicture = 461,
+        kCmdReplaceSelMarkup = 462,
+        kCmdLimitText = 463,
+        kCmdLineFromChar = 464,
+        kCmdLineIndex = 465,
+        kCmdLineLength = 466,
+        kCmdLineScroll = 467,
+        kCmdPaste = 468,
+        kCmdPasteSpecial = 469,
+        kCmdPosFromChar = 470,
+        kCmdRedo = 471,
+        kCmdReplaceSel = 472,
+        kCmdRequestResize = 473,
+        kCmdAutoUrlDetect = 474,
+        kCmdSetDefaultCharFormat = 475,
+        kCmdSetEventMask = 476,
+        kCmdSetOptions = 477,
+        kCmdSetParaFormat = 478,  // accepted, does nothing
+        kCmdSetRect = 479,
+        kCmdSetSel = 480,
+        kCmdSetSelectionCharFormat = 481,
+        kCmdSetTargetDevice = 482,
+        kCmdSetUndoLimit = 483,
+        kCmdSetWordCharFormat = 484,
+        kCmdStopGroupTyping = 485,
+        kCmdStreamIn = 486,
+        kCmdStreamOut = 487,
+        kCmdUndo = 488,
+        kCmdScanShortcuts = 905,
     };
 
     CRichEditComponent();
@@ -79,29 +122,6 @@ public:
     // standard arrow cursor.
     static ATL::CWndClassInfo& GetWndClassInfo();
 
-    // --- IUIObject of every interface: the component's one count -------------
-    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t* iid, void** out) override;
-    long STDMETHODCALLTYPE AddRef() override;
-    long STDMETHODCALLTYPE Release() override;
-
-    // --- IUIWin32MessageFilter: filters nothing (handled FALSE, answers 1) ---
-    HRESULT STDMETHODCALLTYPE FilterWin32Message(MSG* msg, BOOL* handled) override;
-    // --- IUIColorizeSink: redraws the whole window; E_FAIL without one ------
-    HRESULT STDMETHODCALLTYPE OnColorize() override;
-
-    // --- component ----------------------------------------------------------
-    HRESULT InternalQueryInterface(const wchar_t* iid, void** out) override;
-    HRESULT InternalCreate(IXParam* bag) override;
-    HRESULT InternalCreate(IBinUIResource* resource) override;
-    BOOL IsDelayedProperty(const wchar_t* name, const VARIANT& value) override;
-    HWND _Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle, ATL::_U_MENUorID id,
-                 LPVOID param) override;
-    HRESULT STDMETHODCALLTYPE UIIsFastRender(BOOL* out) override;
-    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam,
-                                            LPARAM lParam, long* result, BOOL* handled) override;
-    bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override;
-
-    // --- properties -----------------------------------------------------------
     long GetTextColor(VARIANT* out);
     long SetTextColor(VARIANT value);
     long GetModify(VARIANT* out);
@@ -142,15 +162,10 @@ public:
     bool CanPasteImage() const noexcept { return canPasteImage_; }
     // The parent watcher's window (null while none is attached).
     HWND WatchedParent() const noexcept { return watcher_ ? watcher_->Window() : nullptr; }
-
-    // Pictures and emoticons: inserts one emoticon control showing "File" of
-    // the description bag at the selection (see rich_edit_pictures.h).
-    HRESULT InsertImage(IXParam* description);
     // The rich-edit holder made from "RichEditHolder" (null while none).
     dazuve::IRichEditHolder* Holder() const noexcept { return holder_; }
     // Where the next typed-shortcut scan starts (the caret after the last).
     long LastScanPosition() const noexcept { return lastScanPosition_; }
-
     // The last dropped HTML text taken (empty when none was).
     const std::string& DroppedHtml() const noexcept { return droppedHtml_; }
 
@@ -158,28 +173,85 @@ public:
     // rich edit created).
     static UINT MarkupClipboardFormat() noexcept;
 
+    // --- Operations -------------------------------------------------------------
+    // Pictures and emoticons: inserts one emoticon control showing "File" of
+    // the description bag at the selection (see rich_edit_pictures.h);
+    // STG_E_INVALIDPARAMETER without a description, throws what the
+    // insertion throws.
+    HRESULT InsertImage(IXParam* description);
+
+    // --- Hooks --------------------------------------------------------------------
+    // IUIWin32MessageFilter: filters nothing (handled FALSE, answers 1).
+    HRESULT STDMETHODCALLTYPE FilterWin32Message(MSG* msg, BOOL* handled) override;
+    // IUIColorizeSink: redraws the whole window; E_FAIL without one.
+    HRESULT STDMETHODCALLTYPE OnColorize() override;
+
+    // Loads the rich-edit library before either creation path.
+    void OnBeforeCreate(IUIComponent* parent, core::CreationSource source);
+    // Under a parent window the rich edit is always its child.
+    DWORD CreationStyle(DWORD style, HWND parentWindow);
+    // The properties that wait for the window in a creation bag: the delayed
+    // ones and "UseQuickReplySearch" (names compared case-insensitively).
+    bool IsHeldAtCreation(const wchar_t* name) noexcept;
+    // The change and selection notifications on, the markup clipboard format
+    // registered.
+    void OnWindowCreated(core::CreationSource source);
+    core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
+    static core::CommandTable<CRichEditComponent> Commands();
+
+    BOOL IsDelayedProperty(const wchar_t* name, const VARIANT& value) override;
+    HRESULT STDMETHODCALLTYPE UIIsFastRender(BOOL* out) override;
+
 private:
-    using CommandHandler = HRESULT (CRichEditComponent::*)(IXParam* bag);
-    struct CommandEntry {
-        long id;
-        CommandHandler handler;
+    // --- Implementation -------------------------------------------------------------
+    // Watches the rich edit's parent window (a subclass of it) for the
+    // rich edit's change notifications. The subclass is installed with
+    // SetWindowSubclass and removed only while the parent's procedure is
+    // still the one it installed, so a subclasser that came later is never
+    // cut off.
+    class CCommandHandler {
+    public:
+        explicit CCommandHandler(CRichEditComponent* owner) noexcept : owner_(owner) {}
+        ~CCommandHandler() { Detach(); }
+        CCommandHandler(const CCommandHandler&) = delete;
+        CCommandHandler& operator=(const CCommandHandler&) = delete;
+
+        // Subclasses parent (detaching from a previous one first). False
+        // when the window could not be subclassed.
+        bool Attach(HWND parent);
+        void Detach();
+        HWND Window() const noexcept { return window_; }
+        // The owner is gone (the watcher then only passes messages on).
+        void ForgetOwner() noexcept { owner_ = nullptr; }
+
+    private:
+        static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                             DWORD_PTR data);
+        LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+        CRichEditComponent* owner_;
+        HWND window_ = nullptr;
+        LONG_PTR installedProc_ = 0;  // the parent's procedure right after our subclass went in
     };
-    static const CommandEntry kCommands[];
 
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const {
         return m_hWnd ? ::SendMessageW(m_hWnd, msg, wParam, lParam) : 0;
     }
-    long GetStyleBit(DWORD bit, VARIANT* out);
-    long SetStyleBit(DWORD bit, VARIANT value);
+    long GetStyleBit(DWORD bit, VARIANT* out) { return core::GetStyleBit(m_hWnd, m_dwStyle, bit, out); }
+    long SetStyleBit(DWORD bit, VARIANT value) { return core::SetStyleBit(m_hWnd, m_dwStyle, bit, value); }
     void ApplyDefaultTextColor();
-    void AfterWindowCreated();
-    void OnCreateFinished();
-    void OnWindowDestroyed();
-    void CloseEmbeddedObjects();
-    bool OnKeyDown(WPARAM key);
     static void LoadRichEditLibrary();
     static void RegisterMarkupFormat();
-    HWND ParentWindowOf(IUIComponent* parent);
+
+    // Message handlers.
+    HRESULT Colorize();
+    void OnWindowDestroyed();
+    void CloseEmbeddedObjects();
+    core::EventAnswer OnPaint();
+    bool OnKeyDown(WPARAM key);
+    core::EventAnswer OnImeChar(WPARAM character);
+    core::EventAnswer OnDroppedHtml(LPARAM html, long& result);
+    core::EventAnswer OnCreateFinished();
 
     // Hooks of the pieces built separately: the markup clipboard (copy, cut,
     // paste: 0 when done, 1 when there was nothing of ours to do, so the
@@ -192,69 +264,69 @@ private:
     void ScanTypedShortcuts();
 
     // Commands (rich_edit_commands.cpp).
-    HRESULT CmdCanPaste(IXParam* bag);
-    HRESULT CmdCanRedo(IXParam* bag);
-    HRESULT CmdCanUndo(IXParam* bag);
-    HRESULT CmdCharFromPos(IXParam* bag);
-    HRESULT CmdClear(IXParam* bag);
-    HRESULT CmdCopy(IXParam* bag);
-    HRESULT CmdCut(IXParam* bag);
-    HRESULT CmdDisplayBand(IXParam* bag);
-    HRESULT CmdEmptyUndoBuffer(IXParam* bag);
-    HRESULT CmdFindText(IXParam* bag);
-    HRESULT CmdFindWordBreak(IXParam* bag);
-    HRESULT CmdFormatRange(IXParam* bag);
-    HRESULT CmdGetDefaultCharFormat(IXParam* bag);
-    HRESULT CmdGetEventMask(IXParam* bag);
-    HRESULT CmdGetFirstVisibleLine(IXParam* bag);
-    HRESULT CmdGetOleInterface(IXParam* bag);
-    HRESULT CmdGetLine(IXParam* bag);
-    HRESULT CmdGetLineCount(IXParam* bag);
-    HRESULT CmdGetOptions(IXParam* bag);
-    HRESULT CmdNothing(IXParam* bag);
-    HRESULT CmdGetRect(IXParam* bag);
-    HRESULT CmdGetRedoName(IXParam* bag);
-    HRESULT CmdGetSel(IXParam* bag);
-    HRESULT CmdGetSelectionCharFormat(IXParam* bag);
-    HRESULT CmdSelectionType(IXParam* bag);
-    HRESULT CmdGetSelectionMarkup(IXParam* bag);
-    HRESULT CmdGetSelText(IXParam* bag);
-    HRESULT CmdGetTextMarkup(IXParam* bag);
-    HRESULT CmdGetTextLength(IXParam* bag);
-    HRESULT CmdGetTextLengthEx(IXParam* bag);
-    HRESULT CmdGetTextRange(IXParam* bag);
-    HRESULT CmdGetUndoName(IXParam* bag);
-    HRESULT CmdHideSelection(IXParam* bag);
-    HRESULT CmdInsertPicture(IXParam* bag);
-    HRESULT CmdReplaceSelMarkup(IXParam* bag);
-    HRESULT CmdLimitText(IXParam* bag);
-    HRESULT CmdLineFromChar(IXParam* bag);
-    HRESULT CmdLineIndex(IXParam* bag);
-    HRESULT CmdLineLength(IXParam* bag);
-    HRESULT CmdLineScroll(IXParam* bag);
-    HRESULT CmdPaste(IXParam* bag);
-    HRESULT CmdPasteSpecial(IXParam* bag);
-    HRESULT CmdPosFromChar(IXParam* bag);
-    HRESULT CmdRedo(IXParam* bag);
-    HRESULT CmdReplaceSel(IXParam* bag);
-    HRESULT CmdRequestResize(IXParam* bag);
-    HRESULT CmdAutoUrlDetect(IXParam* bag);
-    HRESULT CmdSetDefaultCharFormat(IXParam* bag);
-    HRESULT CmdSetEventMask(IXParam* bag);
-    HRESULT CmdSetOptions(IXParam* bag);
-    HRESULT CmdSetRect(IXParam* bag);
-    HRESULT CmdSetSel(IXParam* bag);
-    HRESULT CmdSetSelectionCharFormat(IXParam* bag);
-    HRESULT CmdSetTargetDevice(IXParam* bag);
-    HRESULT CmdSetUndoLimit(IXParam* bag);
-    HRESULT CmdSetWordCharFormat(IXParam* bag);
-    HRESULT CmdStopGroupTyping(IXParam* bag);
-    HRESULT CmdStreamIn(IXParam* bag);
-    HRESULT CmdStreamOut(IXParam* bag);
-    HRESULT CmdUndo(IXParam* bag);
-    HRESULT CmdScanShortcuts(IXParam* bag);
-    HRESULT SetCharFormatFromBag(IXParam* bag, WPARAM scope);
-    HRESULT GetCharFormatToBag(IXParam* bag, WPARAM scope);
+    HRESULT CmdCanPaste(const IXParamPtr& bag);
+    HRESULT CmdCanRedo(const IXParamPtr& bag);
+    HRESULT CmdCanUndo(const IXParamPtr& bag);
+    HRESULT CmdCharFromPos(const IXParamPtr& bag);
+    HRESULT CmdClear(const IXParamPtr& bag);
+    HRESULT CmdCopy(const IXParamPtr& bag);
+    HRESULT CmdCut(const IXParamPtr& bag);
+    HRESULT CmdDisplayBand(const IXParamPtr& bag);
+    HRESULT CmdEmptyUndoBuffer(const IXParamPtr& bag);
+    HRESULT CmdFindText(const IXParamPtr& bag);
+    HRESULT CmdFindWordBreak(const IXParamPtr& bag);
+    HRESULT CmdFormatRange(const IXParamPtr& bag);
+    HRESULT CmdGetDefaultCharFormat(const IXParamPtr& bag);
+    HRESULT CmdGetEventMask(const IXParamPtr& bag);
+    HRESULT CmdGetFirstVisibleLine(const IXParamPtr& bag);
+    HRESULT CmdGetOleInterface(const IXParamPtr& bag);
+    HRESULT CmdGetLine(const IXParamPtr& bag);
+    HRESULT CmdGetLineCount(const IXParamPtr& bag);
+    HRESULT CmdGetOptions(const IXParamPtr& bag);
+    HRESULT CmdNothing(const IXParamPtr& bag);
+    HRESULT CmdGetRect(const IXParamPtr& bag);
+    HRESULT CmdGetRedoName(const IXParamPtr& bag);
+    HRESULT CmdGetSel(const IXParamPtr& bag);
+    HRESULT CmdGetSelectionCharFormat(const IXParamPtr& bag);
+    HRESULT CmdSelectionType(const IXParamPtr& bag);
+    HRESULT CmdGetSelectionMarkup(const IXParamPtr& bag);
+    HRESULT CmdGetSelText(const IXParamPtr& bag);
+    HRESULT CmdGetTextMarkup(const IXParamPtr& bag);
+    HRESULT CmdGetTextLength(const IXParamPtr& bag);
+    HRESULT CmdGetTextLengthEx(const IXParamPtr& bag);
+    HRESULT CmdGetTextRange(const IXParamPtr& bag);
+    HRESULT CmdGetUndoName(const IXParamPtr& bag);
+    HRESULT CmdHideSelection(const IXParamPtr& bag);
+    HRESULT CmdInsertPicture(const IXParamPtr& bag);
+    HRESULT CmdReplaceSelMarkup(const IXParamPtr& bag);
+    HRESULT CmdLimitText(const IXParamPtr& bag);
+    HRESULT CmdLineFromChar(const IXParamPtr& bag);
+    HRESULT CmdLineIndex(const IXParamPtr& bag);
+    HRESULT CmdLineLength(const IXParamPtr& bag);
+    HRESULT CmdLineScroll(const IXParamPtr& bag);
+    HRESULT CmdPaste(const IXParamPtr& bag);
+    HRESULT CmdPasteSpecial(const IXParamPtr& bag);
+    HRESULT CmdPosFromChar(const IXParamPtr& bag);
+    HRESULT CmdRedo(const IXParamPtr& bag);
+    HRESULT CmdReplaceSel(const IXParamPtr& bag);
+    HRESULT CmdRequestResize(const IXParamPtr& bag);
+    HRESULT CmdAutoUrlDetect(const IXParamPtr& bag);
+    HRESULT CmdSetDefaultCharFormat(const IXParamPtr& bag);
+    HRESULT CmdSetEventMask(const IXParamPtr& bag);
+    HRESULT CmdSetOptions(const IXParamPtr& bag);
+    HRESULT CmdSetRect(const IXParamPtr& bag);
+    HRESULT CmdSetSel(const IXParamPtr& bag);
+    HRESULT CmdSetSelectionCharFormat(const IXParamPtr& bag);
+    HRESULT CmdSetTargetDevice(const IXParamPtr& bag);
+    HRESULT CmdSetUndoLimit(const IXParamPtr& bag);
+    HRESULT CmdSetWordCharFormat(const IXParamPtr& bag);
+    HRESULT CmdStopGroupTyping(const IXParamPtr& bag);
+    HRESULT CmdStreamIn(const IXParamPtr& bag);
+    HRESULT CmdStreamOut(const IXParamPtr& bag);
+    HRESULT CmdUndo(const IXParamPtr& bag);
+    HRESULT CmdScanShortcuts(const IXParamPtr& bag);
+    HRESULT SetCharFormatFromBag(const IXParamPtr& bag, WPARAM scope);
+    HRESULT GetCharFormatToBag(const IXParamPtr& bag, WPARAM scope);
 
     bool useQuickReplySearch_ = false;
     bool vuzEnabled_ = false;

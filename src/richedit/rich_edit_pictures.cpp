@@ -7,6 +7,7 @@
 #include "atl/atlbase.h"
 #include "core/com_error.h"
 #include "core/core_services.h"
+#include "core/string_copy.h"
 #include "richedit/emotion_render.h"
 #include "richedit/ole_object_position.h"
 
@@ -41,7 +42,7 @@ void ReportGetImage(const _bstr_t& file) {
     if (FAILED(core->CreateParamObject(&params)) || !params) return;
     kt::ThrowIfFailed(params->SetString(_bstr_t(L"OldFilePath"), file));
     ATL::CComPtr<dazuve::ICoreObject> service = core::CreateCoreObject(_bstr_t(L""));
-    if (!service) _com_issue_error(E_POINTER);
+    if (!service) kt::ThrowIfFailed(E_POINTER);
     kt::ThrowIfFailed(service->Report(_bstr_t(L"RichEdit_GetImage"), _bstr_t(L"CRichEditComponent::InsertImage"),
                                       params, 0, 0));
 }
@@ -50,8 +51,7 @@ void ReportGetImage(const _bstr_t& file) {
 // not read as a string reads as empty.
 std::wstring ReadString(const IXParamPtr& bag, const wchar_t* key) {
     try {
-        const _bstr_t value = xparam::GetStr(bag, key);
-        return value.length() ? std::wstring(static_cast<const wchar_t*>(value), value.length()) : std::wstring();
+        return core::ToWString(xparam::GetStr(bag, key));
     } catch (const _com_error&) {
         return std::wstring();
     }
@@ -73,7 +73,7 @@ std::wstring TakeBstr(BSTR s) {
 
 IXParamPtr NewDescription() {
     IXParamPtr bag = CreateXParamPtr();
-    if (!bag) _com_issue_error(E_OUTOFMEMORY);
+    if (!bag) kt::ThrowIfFailed(E_OUTOFMEMORY);
     return bag;
 }
 

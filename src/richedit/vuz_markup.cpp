@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/string_copy.h"
 #include "core/xparam_access.h"
+#include "platform/entry_guard.h"
 #include "richedit/rich_edit_pictures.h"
 
 namespace vuz {
@@ -190,9 +192,8 @@ void WriteObject(const Target& target, MarkupWriter& writer, const richedit::Emb
         }
     }
     const std::wstring value = (key.empty() || mode == PictureMode::File) ? file : key;
-    const _bstr_t desc = xparam::GetStr(picture.description, richedit::kPictureDesc);
-    const wchar_t* d = desc;
-    writer.AppendPicture(value, picture.key, d ? std::wstring(d, desc.length()) : std::wstring());
+    writer.AppendPicture(value, picture.key,
+                         core::ToWString(xparam::GetStr(picture.description, richedit::kPictureDesc)));
 }
 
 // ---- reading -------------------------------------------------------------------
@@ -378,6 +379,7 @@ private:
                     return;
                 } catch (...) {
                     // falls back to the text
+                    platform::ReportCurrentException("vuz::Reader::InsertText");
                 }
             }
         }
@@ -560,6 +562,7 @@ private:
             richedit::InsertImage(t_.edit, bag.get());
         } catch (...) {
             // A picture that cannot be inserted is left out.
+            platform::ReportCurrentException("vuz::Reader::InsertPicture");
         }
     }
 

@@ -1,8 +1,10 @@
 // Registration of the 45 component classes: names, load order, blocks of
-// property IDs, base-map chains and the visibility property every map ends
-// with.
+// property IDs, base-map chains, the visibility property every map ends
+// with, and the names of every class's properties against the framework's
+// table of property IDs.
 #include <algorithm>
 #include <cwchar>
+#include <sstream>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/class_registration.h"
+#include "core/plugin.h"
 #include "core/property_map_builder.h"
 #include "lists/system_msg_tree_view.h"
 #include "lists/tree_view_component.h"
@@ -167,6 +170,101 @@ TEST(RegistrationTest, EveryMapChainsItsBaseAndEndsWithTheBaseVisibility) {
         for (long i = 0; i < last; ++i)
             EXPECT_NE(map->GetAt(i)->m_id, unsigned(core::kVisiblePropertyId)) << row.name << " adds 594 twice";
     }
+}
+
+// The framework's name of a property ID, and the ID of a name (empty and
+// 0 when the table has none).
+std::wstring GlobalName(long id) {
+    BSTR name = nullptr;
+    if (FAILED(UIGetGlobalPropertyName(id, &name)) || !name) return std::wstring();
+    const std::wstring s(name, SysStringLen(name));
+    SysFreeString(name);
+    return s;
+}
+long GlobalId(const wchar_t* name) {
+    long id = 0;
+    return SUCCEEDED(UIGetGlobalPropertyId(name, &id)) ? id : 0;
+}
+
+// Where the named items of a class's own map disagree with the framework's
+// table of property IDs: the table names the item's ID otherwise, or gives
+// the item's name another ID. An item whose ID and name the table has
+// neither (a property of the class's own block) agrees. One line per item
+// that disagrees.
+std::vector<std::wstring> PropertyNameMismatches(const wchar_t* className, const CUIComponentPropertyMap2& map) {
+    std::vector<std::wstring> found;
+    for (long i = 0; i < map.GetCount(); ++i) {
+        if (map.IsAddedById(i)) continue;
+        const UIPropertyItem* item = map.GetAt(i);
+        if (!item || !item->m_name.length()) continue;
+        const long id = static_cast<long>(item->m_id);
+        const std::wstring name = static_cast<const wchar_t*>(item->m_name);
+        const std::wstring tableName = GlobalName(id);
+        const long tableId = GlobalId(name.c_str());
+        const bool nameDiffers = !tableName.empty() && tableName != name;
+        const bool idDiffers = tableId != 0 && tableId != id;
+        if (!nameDiffers && !idDiffers) continue;
+        std::wostringstream line;
+        line << className << L": " << id << L" \"" << name << L"\"";
+        if (nameDiffers) line << L"; the table names " << id << L" \"" << tableName << L"\"";
+        if (idDiffers) line << L"; the table gives \"" << name << L"\" " << tableId;
+        found.push_back(line.str());
+    }
+    return found;
+}
+
+std::string Narrow(const std::vector<std::wstring>& lines) {
+    std::string out;
+    for (const std::wstring& line : lines) out += std::string(line.begin(), line.end()) + "\n";
+    return out;
+}
+
+// Every class the plug-in's factory offers: the names its map gives its
+// properties are the framework's names of their IDs.
+TEST(RegistrationTest, EveryNamedPropertyAgreesWithTheFrameworksTable) {
+    IUIFactory* factory = nullptr;
+    ASSERT_EQ(GetVazUIPlugin()->GetFactory(&factory), S_OK);
+    ASSERT_TRUE(factory);
+    long count = 0;
+    ASSERT_EQ(factory->GetComponentClassCount(&count), S_OK);
+    EXPECT_EQ(count, long(std::size(kClasses)));
+    std::vector<std::wstring> mismatches;
+    long named = 0;
+    for (long i = 0; i < count; ++i) {
+        BSTR name = nullptr;
+        ASSERT_EQ(factory->GetComponentClassNameAt(i, &name), S_OK) << i;
+        const _bstr_t className(name, false);
+        CUIComponentPropertyMap2* map = nullptr;
+        ASSERT_EQ(factory->GetComponentPropertyMap(className, &map), S_OK) << i;
+        ASSERT_TRUE(map) << i;
+        named += map->GetNamedCount();
+        const std::vector<std::wstring> own = PropertyNameMismatches(className, *map);
+        mismatches.insert(mismatches.end(), own.begin(), own.end());
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_TRUE(mismatches.empty()) << Narrow(mismatches);
+}
+
+// The comparison itself, on a map of the test's own: a name the table gives
+// another ID and an ID the table names otherwise are both reported; a pair
+// the table holds and a property of the class's own block are not.
+TEST(RegistrationTest, PropertyNameMismatchesReportsEveryPairThatDisagrees) {
+    static UIPropertyItem caption(71, L"Caption", nullptr, nullptr, false);
+    static UIPropertyItem wrongName(594, L"Width", nullptr, nullptr, false);
+    static UIPropertyItem ownBlock(990001, L"GaugeLevel", nullptr, nullptr, false);
+    static UIPropertyItem wrongId(990002, L"Caption", nullptr, nullptr, false);
+    static CUIComponentPropertyMap2 map;
+    static const bool built = [] {
+        UIPropertyItem* items[] = {&caption, &wrongName, &ownBlock, &wrongId};
+        map.AddArray(items, long(std::size(items)));
+        map.Add(599, nullptr, nullptr, false);  // by ID: no name of its own to compare
+        return true;
+    }();
+    ASSERT_TRUE(built);
+    const std::vector<std::wstring> found = PropertyNameMismatches(L"Gauge", map);
+    ASSERT_EQ(found.size(), 2u) << Narrow(found);
+    EXPECT_EQ(found[0], L"Gauge: 594 \"Width\"; the table names 594 \"Visible\"; the table gives \"Width\" 599");
+    EXPECT_EQ(found[1], L"Gauge: 990002 \"Caption\"; the table gives \"Caption\" 71");
 }
 
 TEST(RegistrationTest, DragObjectAnswersTheWindowBaseMap) {

@@ -238,7 +238,7 @@ TEST_F(CoolMenuShow, KeptBackItemsAskForTheEvenMoreEntryWithTheirHighlightAndFla
         auto* menu = new EvenMoreMenu();
         menu->InternalSetClass(L"coolmenu");
         menu->AddRef();
-        menus_.push_back(AsUI(menu));
+        Adopt(AsUI(menu));
         Bag bag;
         bag.Set(L"Left", 100L).Set(L"Top", 100L).Set(L"Width", 100L).Set(L"MaxItemCount", 1L)
             .Set(L"EvenMoreText", L"More...");
@@ -246,7 +246,7 @@ TEST_F(CoolMenuShow, KeptBackItemsAskForTheEvenMoreEntryWithTheirHighlightAndFla
         ASSERT_EQ(Append(menu, L"ID_SHOWN"), S_OK);
         for (const Entry& e : c.kept) {
             Bag item;
-            item.Set(L"ID", L"ID_KEPT").Set(L"Highlight", I2(e.highlight)).Set(L"Flash", I2(e.flash));
+            item.Set(L"ID", L"ID_KEPT").Set(L"Highlight", I2Bool(e.highlight)).Set(L"Flash", I2Bool(e.flash));
             ASSERT_EQ(AsUI(menu)->Execute(405, item.get()), S_OK);
         }
         Props(AsUI(menu))->SetProperty(L"MaxItemCount", _variant_t(c.maxAtPopup));
@@ -275,7 +275,7 @@ TEST_F(CoolMenuShow, AModalPopupReturnsWhenItsWindowCloses) {
     PostMessageW(menu->m_hWnd, WM_CLOSE, 0, 0);
     Bag bag;
     bag.SetPtr(L"EventPointPtr", static_cast<IUIEventPoint*>(&owner)).Set(L"x", 120L).Set(L"y", 120L)
-        .Set(L"DoModal", I2(true));
+        .Set(L"DoModal", I2Bool(true));
     EXPECT_EQ(AsUI(menu)->Execute(410, bag.get()), S_OK);
     EXPECT_EQ(menu->m_hWnd, nullptr);
     EXPECT_FALSE(menu->IsInModalLoop());
@@ -342,8 +342,8 @@ TEST_F(CoolMenuCommand, WithoutOwnerTheParentGetsTheCommandAsAUiMessage) {
     EXPECT_EQ(SendMessageW(menu->m_hWnd, WM_NOTIFY, 7, reinterpret_cast<LPARAM>(&header)), 55);
     ASSERT_EQ(parent->calls.size(), 2u);
     EXPECT_EQ(parent->calls[0].msg, static_cast<UINT>(WM_COMMAND));
-    ASSERT_EQ(parent->stringIds.size(), 1u);
-    EXPECT_EQ(parent->stringIds[0], L"ID_PARENTS");
+    ASSERT_EQ(parent->commands.size(), 1u);
+    EXPECT_EQ(parent->commands[0].stringId, L"ID_PARENTS");
     EXPECT_EQ(parent->calls[1].msg, static_cast<UINT>(WM_NOTIFY));
     EXPECT_EQ(parent->calls[1].wParam, 7u);
     EXPECT_EQ(parent->calls[1].lParam, reinterpret_cast<LPARAM>(&header));
@@ -468,7 +468,7 @@ TEST_F(CoolMenuLifetime, CreatingShowingAndDestroyingMenusLeaksNoGdiObject) {
         menu->Popup(130, 130, nullptr, FALSE);
         UpdateWindow(menu->m_hWnd);
         testsupport::PumpPending();
-        Forget(menu);
+        Take(AsUI(menu));
         AsUI(menu)->DestroyComponent();
         AsUI(menu)->Release();
         testsupport::PumpPending();

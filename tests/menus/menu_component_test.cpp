@@ -16,22 +16,8 @@ using namespace menutest;
 
 class CoolMenuProperties : public MenuTest {};
 
-struct PropertyCase {
-    long id;
-    const wchar_t* name;   // null: known by ID only
-    _variant_t initial;    // the default, with the getter's type
-    _variant_t written;    // a value to write
-    _variant_t readBack;   // what reading then answers
-};
-
-_variant_t Int(int v) {
-    _variant_t r;
-    V_VT(&r) = VT_INT;
-    V_INT(&r) = v;
-    return r;
-}
-
-std::vector<PropertyCase> PropertyCases() {
+// Every property of the menu's own: by ID, and by name where it has one.
+std::vector<testsupport::PropertyRow> PropertyRows() {
     return {
         {30, L"AutoSize", _variant_t(false), _variant_t(true), _variant_t(true)},
         {591, L"Vertical", _variant_t(true), _variant_t(0L), _variant_t(false)},
@@ -56,41 +42,10 @@ std::vector<PropertyCase> PropertyCases() {
     };
 }
 
-bool SameTyped(const _variant_t& a, const _variant_t& b) {
-    if (V_VT(&a) != V_VT(&b)) return false;
-    if (V_VT(&a) == VT_INT) return V_INT(&a) == V_INT(&b);
-    return a == b;
-}
-
-std::wstring Show(const _variant_t& v) {
-    _variant_t copy(v);
-    std::wstring type = std::to_wstring(V_VT(&v));
-    try {
-        copy.ChangeType(VT_BSTR);
-        return type + L":" + (V_BSTR(&copy) ? V_BSTR(&copy) : L"");
-    } catch (...) {
-        return type;
-    }
-}
-
 TEST_F(CoolMenuProperties, DefaultsTypesAndWritesOfTheWholeTable) {
     CMenuComponent* menu = NewMenu();
     ASSERT_NE(menu, nullptr);
-    IUIProperty* props = Props(AsUI(menu));
-    for (const PropertyCase& c : PropertyCases()) {
-        _variant_t v;
-        ASSERT_EQ(props->GetProperty2_GlobalPropID(c.id, &v.GetVARIANT()), S_OK) << c.id;
-        EXPECT_TRUE(SameTyped(v, c.initial)) << c.id << " " << Show(v) << " wanted " << Show(c.initial);
-        if (c.name) {
-            _variant_t byName;
-            ASSERT_EQ(props->GetProperty(c.name, &byName.GetVARIANT()), S_OK) << c.id;
-            EXPECT_TRUE(SameTyped(byName, c.initial)) << c.id;
-        }
-        EXPECT_EQ(props->SetProperty2_GlobalPropID(c.id, c.written), S_OK) << c.id;
-        v.Clear();
-        ASSERT_EQ(props->GetProperty2_GlobalPropID(c.id, &v.GetVARIANT()), S_OK) << c.id;
-        EXPECT_TRUE(SameTyped(v, c.readBack)) << c.id << " " << Show(v) << " wanted " << Show(c.readBack);
-    }
+    testsupport::ExpectProperties(Props(AsUI(menu)), PropertyRows());
     // The stored values are the ones the menu works with.
     EXPECT_EQ(menu->MarginLeft(), 4);
     EXPECT_EQ(menu->MarginBottom(), 7);
@@ -286,7 +241,7 @@ TEST_F(CoolMenuCreation, FromAResourceBecomesADisabledPopupFirstThenJoinsTheStac
     CMenuComponent* menu = new CMenuComponent();
     menu->InternalSetClass(L"coolmenu");
     menu->AddRef();
-    menus_.push_back(AsUI(menu));
+    Adopt(AsUI(menu));
     ASSERT_EQ(menu->InternalCreate(static_cast<IBinUIResource*>(&resource)), S_OK);
     EXPECT_EQ(resource.style, static_cast<DWORD>(WS_POPUP | WS_DISABLED | WS_BORDER));
     const HWND hwnd = menu->m_hWnd;

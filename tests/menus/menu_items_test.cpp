@@ -79,10 +79,10 @@ TEST_F(CoolMenuItems, AppendsPastTheMaximumWaitInTheOverflowListAndSeparatorsVan
     for (const wchar_t* id : {L"ID_1", L"ID_2", L"ID_3"}) ASSERT_EQ(Append(menu, id), S_OK);
     // Two more: kept back with their requests.
     Bag fourth;
-    fourth.Set(L"ID", L"ID_4").Set(L"strText", L"Four").Set(L"strImage", L"i4.png").Set(L"Highlight", I2(true));
+    fourth.Set(L"ID", L"ID_4").Set(L"strText", L"Four").Set(L"strImage", L"i4.png").Set(L"Highlight", I2Bool(true));
     EXPECT_EQ(AsUI(menu)->Execute(405, fourth.get()), S_OK);
     Bag fifth;
-    fifth.Set(L"ID", L"ID_5").Set(L"strText", L"Five").Set(L"Flash", I2(true));
+    fifth.Set(L"ID", L"ID_5").Set(L"strText", L"Five").Set(L"Flash", I2Bool(true));
     EXPECT_EQ(AsUI(menu)->Execute(405, fifth.get()), S_OK);
     // A separator past the limit, in any letter case.
     EXPECT_EQ(Append(menu, L"ID_SEP", 2, L"SplitMenuItem"), S_OK);
@@ -169,7 +169,7 @@ TEST_F(CoolMenuItems, InsertCountsEveryChildAndPlacesTheNewOneAtItsIndex) {
     EXPECT_EQ(overflow.GetAt(1)->flag, 1);
     // Forced, it is made.
     Bag forced;
-    forced.Set(L"Item", 1L).Set(L"ID", L"ID_F").Set(L"ForceInsert", I2(true));
+    forced.Set(L"Item", 1L).Set(L"ID", L"ID_F").Set(L"ForceInsert", I2Bool(true));
     EXPECT_EQ(AsUI(menu)->Execute(408, forced.get()), S_OK);
     EXPECT_EQ(IdOf(Child(AsUI(menu), 1)), L"ID_F");
 }
@@ -304,7 +304,7 @@ TEST_F(CoolMenuLayout, AMenuPassingTheMonitorBottomMovesUpUnlessPlacementIsFixed
         GetWindowRect(menu->m_hWnd, &window);
         EXPECT_EQ(window.top, c.expectedTop) << c.upOrDown << " " << c.top;
         EXPECT_EQ(window.bottom - window.top, 200);
-        Forget(menu);
+        Take(AsUI(menu));
         AsUI(menu)->DestroyComponent();
         AsUI(menu)->Release();
     }

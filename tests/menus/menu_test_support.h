@@ -1,7 +1,7 @@
-// What the popup menu tests share: the library's classes registered with
-// the framework, menus made by class name, bag helpers, an owner event point
-// that records what it is told, and a parent component that records the UI
-// messages it gets.
+// What the popup menu tests share: the fixture (the library's own plug-in
+// registered, a clean menu stack, menus made by class name), component
+// accessors, and an owner event point that records what it is told. Bags,
+// builders and the recording parent come from the component test kit.
 #pragma once
 
 #include <windows.h>
@@ -15,58 +15,24 @@
 
 #include <gtest/gtest.h>
 
-#include "core/plugin.h"
 #include "core/ui_helpers.h"
 #include "menus/menu_component.h"
 #include "menus/menu_item_component.h"
-#include "support/component_fixtures.h"
+#include "support/component_test.h"
 #include "support/test_window.h"
 #include "vuruzo/Vuruzo.h"
 
 namespace menutest {
 
-using testsupport::Put;
+using testsupport::Bag;
+using testsupport::I2Bool;
+using testsupport::Int;
+using testsupport::RecordingParent;
 
 inline CMenuComponent* AsMenu(IUIComponent* c) {
     return c ? static_cast<CMenuComponent*>(static_cast<CUIComponent*>(c)) : nullptr;
 }
 inline IUIComponent* AsUI(CUIComponent* c) { return static_cast<IUIComponent*>(c); }
-
-// A 16-bit BOOL entry (VT_I2).
-inline _variant_t I2(bool v) {
-    _variant_t r;
-    V_VT(&r) = VT_I2;
-    V_I2(&r) = v ? VARIANT_TRUE : VARIANT_FALSE;
-    return r;
-}
-
-// A bag that is released with its scope.
-class Bag {
-public:
-    Bag() : bag_(CreateXParam()) {}
-    ~Bag() {
-        if (bag_) bag_->Release();
-    }
-    Bag(const Bag&) = delete;
-    Bag& operator=(const Bag&) = delete;
-    Bag& Set(const wchar_t* name, const _variant_t& value) {
-        Put(bag_, name, value);
-        return *this;
-    }
-    Bag& SetPtr(const wchar_t* name, const void* p) {
-        bag_->SetPointer(const_cast<BSTR>(name), const_cast<void*>(p));
-        return *this;
-    }
-    _variant_t Get(const wchar_t* name) const {
-        _variant_t v;
-        bag_->GetValue(const_cast<BSTR>(name), &v.GetVARIANT());
-        return v;
-    }
-    IXParam* get() const { return bag_; }
-
-private:
-    IXParam* bag_;
-};
 
 inline std::wstring ClassOf(IUIComponent* c) {
     BSTR name = nullptr;
@@ -169,53 +135,14 @@ public:
     std::function<void(UINT, WPARAM)> onEvent;
 };
 
-// A parent component standing on a plain window, recording the events it
-// receives (UI messages arrive through DispatchEvent). Reference counted:
-// the test releases its one reference.
-class RecordingParent : public CWindowComponentBase {
-public:
-    explicit RecordingParent(HWND hwnd) : hwnd_(hwnd) { AddRef(); }
-    HWND GetWindowHandle() override { return hwnd_; }
-    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent*, UINT msg, HWND, WPARAM wParam, LPARAM lParam,
-                                            long* result, BOOL* handled) override {
-        if (!result || !handled) return E_FAIL;
-        *result = 0;
-        *handled = FALSE;
-        if (msg == WM_COMMAND || msg == WM_NOTIFY) {
-            calls.push_back({msg, wParam, lParam});
-            if (msg == WM_COMMAND && wParam) {
-                const auto* r = reinterpret_cast<const CommandRecord*>(wParam);
-                stringIds.push_back(r->stringId ? r->stringId : L"");
-            }
-            *result = answer;
-            *handled = TRUE;
-            if (onEvent) onEvent(msg);
-        }
-        return S_OK;
-    }
-
-    struct Call {
-        UINT msg;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    std::vector<Call> calls;
-    std::vector<std::wstring> stringIds;
-    long answer = 0;
-    std::function<void(UINT)> onEvent;
-
-private:
-    HWND hwnd_;
-};
-
-// The library registered with the framework, a clean menu stack and menu
-// notification counters for every test; menus made here are destroyed at
-// the end.
-class MenuTest : public testsupport::WindowTest {
+// The library's own plug-in registered with the framework, a clean menu
+// stack and menu notification counters for every test; menus made here are
+// destroyed at the end.
+class MenuTest : public testsupport::ComponentTest<CMenuComponent> {
 protected:
+    bool RegistersWholeLibrary() const override { return true; }
     void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_EQ(UIRegisterPlugin(GetVazUIPlugin()), S_OK);
+        ComponentTest::SetUp();
         UIResetMenuNotifications();
         stack_ = core::MenuStack();
         ASSERT_NE(stack_, nullptr);
@@ -224,28 +151,19 @@ protected:
     void TearDown() override {
         // The handlers look at the test body's locals, which are gone.
         for (RecordingOwner& owner : owners_) owner.onEvent = nullptr;
-        for (IUIComponent* m : menus_) {
-            m->DestroyComponent();
-            m->Release();
+        DestroyMade();
+        if (stack_) {
+            stack_->CloseMenus(nullptr);
+            stack_->Clear();
         }
-        menus_.clear();
-        stack_->CloseMenus(nullptr);
-        stack_->Clear();
-        testsupport::PumpPending();
-        UIUnloadPlugin(GetVazUIPlugin());
-        WindowTest::TearDown();
+        ComponentTest::TearDown();
     }
 
-    // A menu made by class name at a place inside the screen; the test's
-    // reference is dropped at the end.
-    CMenuComponent* NewMenu(Bag& bag, HRESULT* hr = nullptr, const wchar_t* className = L"coolmenu") {
-        IUIComponent* out = nullptr;
-        const HRESULT r = CUIHelper::CreateComponent(&out, className, nullptr, bag.get());
-        if (hr) *hr = r;
-        if (FAILED(r) || !out) return nullptr;
-        menus_.push_back(out);
-        return AsMenu(out);
+    // A menu made by class name; the fixture destroys it at the end.
+    CMenuComponent* NewMenu(IXParam* bag, HRESULT* hr = nullptr, const wchar_t* className = L"coolmenu") {
+        return Make(bag, hr, className);
     }
+    // One at a place inside the screen.
     CMenuComponent* NewMenu(int width = 120, int height = 40) {
         Bag bag;
         bag.Set(L"Left", 100L).Set(L"Top", 100L).Set(L"Width", static_cast<long>(width))
@@ -256,28 +174,18 @@ protected:
     // their owners, after the test body).
     RecordingOwner& NewOwner() { return owners_.emplace_back(); }
 
-    // Forgets a menu the test destroyed and released itself.
-    void Forget(CMenuComponent* menu) {
-        for (auto it = menus_.begin(); it != menus_.end(); ++it)
-            if (*it == AsUI(menu)) {
-                menus_.erase(it);
-                return;
-            }
-    }
-
     // Appends an item through command 405.
     static HRESULT Append(CMenuComponent* menu, const wchar_t* id, long height = 20, const wchar_t* cls = nullptr,
                           bool force = false) {
         Bag bag;
         bag.Set(L"ID", id).Set(L"Height", height).Set(L"strText", (std::wstring(L"text ") + id).c_str());
         if (cls) bag.Set(L"strClass", cls);
-        if (force) bag.Set(L"ForceAppend", I2(true));
+        if (force) bag.Set(L"ForceAppend", I2Bool(true));
         return AsUI(menu)->Execute(405, bag.get());
     }
 
     std::deque<RecordingOwner> owners_;  // destroyed after TearDown
     ISysMenuStack* stack_ = nullptr;
-    std::vector<IUIComponent*> menus_;
 };
 
 }  // namespace menutest

@@ -13,11 +13,14 @@
 
 namespace {
 
-using ssmtest::I2;
-using ssmtest::Int;
-using ssmtest::Put;
 using ssmtest::ScrollMenuTest;
-using ssmtest::WindowSpy;
+using testsupport::Bag;
+using testsupport::Bool;
+using testsupport::Bstr;
+using testsupport::I2;
+using testsupport::I4;
+using testsupport::Int;
+using testsupport::MessageSpy;
 using C = CSimpleScrollMenuComponent;
 
 _variant_t GetProp(IUIComponent* c, const wchar_t* name) {
@@ -86,26 +89,13 @@ TEST_F(SimpleScrollMenuTest, CreationFromAResourceEnablesTheWindowAndMakesItTopm
 TEST_F(SimpleScrollMenuTest, PropertiesStartAtTheirDefaultsWithTheirTypes) {
     C* menu = Make();
     ASSERT_TRUE(menu);
-    struct Case {
-        const wchar_t* name;
-        VARTYPE vt;
-        long value;
-    };
-    const Case cases[] = {
-        {L"IsMenuItem", VT_BOOL, VARIANT_TRUE}, {L"AutoSize", VT_BOOL, VARIANT_FALSE},
-        {L"Vertical", VT_BOOL, VARIANT_TRUE},   {L"TextLeft", VT_I4, -1},
-        {L"RenderLeft", VT_I4, -1},             {L"ImageLeft", VT_I4, -1},
-        {L"MaxItemCount", VT_I4, -1},           {L"CheckItem", VT_INT, -1},
-        {L"HotItem", VT_INT, -1},               {L"ItemCount", VT_INT, 0},
-        {L"MaxHeight", VT_I4, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const _variant_t v = GetProp(menu, c.name);
-        ASSERT_EQ(V_VT(&v), c.vt);
-        const long got = c.vt == VT_BOOL ? V_BOOL(&v) : c.vt == VT_INT ? V_INT(&v) : V_I4(&v);
-        EXPECT_EQ(got, c.value);
-    }
+    // By name, each default with its getter's type.
+    testsupport::ExpectProperties(menu, {
+        {0, L"IsMenuItem", Bool(true)},  {0, L"AutoSize", Bool(false)},  {0, L"Vertical", Bool(true)},
+        {0, L"TextLeft", I4(-1)},        {0, L"RenderLeft", I4(-1)},     {0, L"ImageLeft", I4(-1)},
+        {0, L"MaxItemCount", I4(-1)},    {0, L"CheckItem", Int(-1)},     {0, L"HotItem", Int(-1)},
+        {0, L"ItemCount", Int(0)},       {0, L"MaxHeight", I4(-1)},
+    });
     const _variant_t more = GetProp(menu, L"EvenMoreText");
     ASSERT_EQ(V_VT(&more), VT_BSTR);
     EXPECT_STREQ(V_BSTR(&more), L"...");
@@ -115,25 +105,20 @@ TEST_F(SimpleScrollMenuTest, PropertiesStartAtTheirDefaultsWithTheirTypes) {
 TEST_F(SimpleScrollMenuTest, PropertiesReadBackWhatWasSetAndRefuseWhatDoesNotConvert) {
     C* menu = Make();
     ASSERT_TRUE(menu);
-    struct Case {
-        const wchar_t* name;
-        _variant_t value;
-        long expected;
-    };
-    const Case cases[] = {
-        {L"AutoSize", I2(VARIANT_TRUE), VARIANT_TRUE}, {L"Vertical", I2(VARIANT_FALSE), VARIANT_FALSE},
-        {L"TextLeft", _variant_t(30L), 30},            {L"RenderLeft", _variant_t(L"7"), 7},
-        {L"ImageLeft", _variant_t(9L), 9},             {L"MaxItemCount", _variant_t(12L), 12},
-        {L"CheckItem", _variant_t(2L), 2},             {L"HotItem", Int(1), 1},
-        {L"ItemCount", Int(44), 44},                   {L"MaxHeight", _variant_t(40L), 40},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(menu->SetProperty(c.name, c.value), S_OK);
-        _variant_t v = GetProp(menu, c.name);
-        ASSERT_EQ(VariantChangeType(&v, &v, 0, VT_I4), S_OK);
-        EXPECT_EQ(V_I4(&v), c.expected);
-    }
+    // By name: the value written, then what reading answers, typed.
+    const _variant_t unchecked;
+    testsupport::ExpectProperties(menu, {
+        {0, L"AutoSize", unchecked, I2(VARIANT_TRUE), Bool(true)},
+        {0, L"Vertical", unchecked, I2(VARIANT_FALSE), Bool(false)},
+        {0, L"TextLeft", unchecked, I4(30), I4(30)},
+        {0, L"RenderLeft", unchecked, Bstr(L"7"), I4(7)},
+        {0, L"ImageLeft", unchecked, I4(9), I4(9)},
+        {0, L"MaxItemCount", unchecked, I4(12), I4(12)},
+        {0, L"CheckItem", unchecked, I4(2), Int(2)},
+        {0, L"HotItem", unchecked, Int(1), Int(1)},
+        {0, L"ItemCount", unchecked, Int(44), Int(44)},
+        {0, L"MaxHeight", unchecked, I4(40), I4(40)},
+    });
     ASSERT_EQ(menu->SetProperty(L"EvenMoreText", _variant_t(L"more")), S_OK);
     EXPECT_STREQ(V_BSTR(&GetProp(menu, L"EvenMoreText").GetVARIANT()), L"more");
 
@@ -241,7 +226,7 @@ TEST_F(SimpleScrollMenuTest, EnterReportsTheHotRowsCommandToTheParent) {
     Key(menu, VK_RETURN);
     EXPECT_EQ(menu->CurrentRow(), 2);
     ASSERT_EQ(parent->commands.size(), 1u);
-    const ssmtest::SeenCommand& seen = parent->commands[0];
+    const testsupport::RecordingParent::Command& seen = parent->commands[0];
     EXPECT_EQ(seen.stringId, L"ID_ROW_2");
     EXPECT_EQ(seen.id, LOWORD(core::MapCommandId(L"ID_ROW_2")));
     EXPECT_EQ(seen.code, 0);
@@ -269,11 +254,11 @@ TEST_F(SimpleScrollMenuTest, EnterChoosesNothingWithoutARealHotRow) {
 TEST_F(SimpleScrollMenuTest, LeftGoesToTheParentWindowAndOtherKeysAreNotHandled) {
     C* menu = MakeSized(3);
     ASSERT_TRUE(menu);
-    WindowSpy keys(host(), WM_KEYDOWN);
+    MessageSpy keys(host(), WM_KEYDOWN);
     SendMessageW(menu->m_hWnd, WM_KEYDOWN, VK_LEFT, 0x4B0001);
-    ASSERT_EQ(keys.calls.size(), 1u);
-    EXPECT_EQ(keys.calls[0].wParam, static_cast<WPARAM>(VK_LEFT));
-    EXPECT_EQ(keys.calls[0].lParam, 0x4B0001);
+    ASSERT_EQ(keys.Calls().size(), 1u);
+    EXPECT_EQ(keys.Calls()[0].wParam, static_cast<WPARAM>(VK_LEFT));
+    EXPECT_EQ(keys.Calls()[0].lParam, 0x4B0001);
 
     long result = 0;
     BOOL handled = TRUE;
@@ -314,14 +299,14 @@ TEST_F(SimpleScrollMenuTest, MouseMovesTrackTheHotRow) {
     C* menu = MakeSized(4);
     ASSERT_TRUE(menu);
     HWND hwnd = menu->m_hWnd;
-    WindowSpy moves(host(), WM_MOUSEMOVE);
+    MessageSpy moves(host(), WM_MOUSEMOVE);
 
     // A middle row: the move goes on to the parent's window as it came.
     SetFocus(hwnd);
     SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 25));
     EXPECT_EQ(menu->HotRow(), 1);
-    ASSERT_EQ(moves.calls.size(), 1u);
-    EXPECT_EQ(moves.calls[0].lParam, MAKELPARAM(10, 25));
+    ASSERT_EQ(moves.Calls().size(), 1u);
+    EXPECT_EQ(moves.Calls()[0].lParam, MAKELPARAM(10, 25));
     EXPECT_EQ(GetFocus(), hwnd);
 
     // The same point again is handled without any change.
@@ -332,7 +317,7 @@ TEST_F(SimpleScrollMenuTest, MouseMovesTrackTheHotRow) {
     // The last row hands the focus to the parent's window instead.
     SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 65));
     EXPECT_EQ(menu->HotRow(), 3);
-    EXPECT_EQ(moves.calls.size(), 1u);
+    EXPECT_EQ(moves.Calls().size(), 1u);
     EXPECT_EQ(GetFocus(), host());
 
     SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
@@ -386,7 +371,7 @@ TEST_F(SimpleScrollMenuTest, ScrollRequestsMoveWithinTheRangeAndHandTheFocusBack
 TEST_F(SimpleScrollMenuTest, NotificationsGoToTheParentWithItsAnswer) {
     C* menu = MakeSized(2);
     ASSERT_TRUE(menu);
-    parent->notifyResult = 77;
+    parent->answer = 77;
     NMHDR header{menu->m_hWnd, 5, NM_CLICK};
     EXPECT_EQ(SendMessageW(menu->m_hWnd, WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&header)), 77);
     ASSERT_FALSE(parent->messages.empty());
@@ -400,15 +385,11 @@ TEST_F(SimpleScrollMenuTest, NotificationsGoToTheParentWithItsAnswer) {
 }
 
 TEST_F(SimpleScrollMenuTest, WithoutAParentItIsAPopupThatSendsNothing) {
-    IXParam* bag = CreateXParam();
-    Put(bag, L"Width", 100L);
-    Put(bag, L"Height", 50L);
-    Put(bag, L"MaxHeight", 40L);
-    Put(bag, L"Vertical", I2(VARIANT_FALSE));
-    Put(bag, L"NoSuchProperty", 1L);
+    Bag bag;
+    bag.Set(L"Width", 100L).Set(L"Height", 50L).Set(L"MaxHeight", 40L).Set(L"Vertical", I2(VARIANT_FALSE))
+        .Set(L"NoSuchProperty", 1L);
     IUIComponent* out = nullptr;
     ASSERT_EQ(CUIHelper::CreateComponent(&out, L"simplescrollmenu", nullptr, bag), S_OK);
-    bag->Release();
     auto* menu = static_cast<C*>(static_cast<CUIComponent*>(out));
     HWND hwnd = menu->m_hWnd;
     ASSERT_TRUE(IsWindow(hwnd));
@@ -446,12 +427,10 @@ TEST_F(SimpleScrollMenuTest, InsertAndAddCommandsPlaceRowsWithStateZeroAndFlagOn
     const Case cases[] = {{5, L"END", 2}, {0, L"FIRST", 0}, {-99, L"NO_ITEM", 0}, {2, L"MID", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        IXParam* bag = CreateXParam();
-        if (c.item != -99) Put(bag, L"Item", c.item);
-        Put(bag, L"ID", c.id);
-        Put(bag, L"strText", L"text");
+        Bag bag;
+        if (c.item != -99) bag.Set(L"Item", c.item);
+        bag.Set(L"ID", c.id).Set(L"strText", L"text");
         EXPECT_EQ(menu->Execute(C::kCmdInsertItem, bag), S_OK);
-        bag->Release();
         EXPECT_EQ(menu->Items().IndexOfID(c.id), c.at);
         EXPECT_EQ(menu->ItemCount(), menu->Items().GetCount());
     }
@@ -469,14 +448,11 @@ TEST_F(SimpleScrollMenuTest, RemoveUpdateAndLookupCommands) {
     ASSERT_TRUE(menu);
     AddRows(menu, 3);
     auto run = [&](long command, std::initializer_list<std::pair<const wchar_t*, _variant_t>> entries,
-                   IXParam** keep = nullptr) {
-        IXParam* bag = CreateXParam();
-        for (const auto& e : entries) Put(bag, e.first, e.second);
+                   Bag* keep = nullptr) {
+        Bag bag;
+        for (const auto& e : entries) bag.Set(e.first, e.second);
         const HRESULT hr = menu->Execute(command, bag);
-        if (keep)
-            *keep = bag;
-        else
-            bag->Release();
+        if (keep) *keep = std::move(bag);
         return hr;
     };
 
@@ -499,11 +475,10 @@ TEST_F(SimpleScrollMenuTest, RemoveUpdateAndLookupCommands) {
     };
     for (const Lookup& l : {Lookup{L"ID_ROW_2", 2}, Lookup{L"ID_X", 3}, Lookup{L"id_row_2", -1}, Lookup{L"", -1}}) {
         SCOPED_TRACE(l.id);
-        IXParam* bag = nullptr;
+        Bag bag;
         ASSERT_EQ(run(C::kCmdIndexOfID, {{L"ID", _variant_t(l.id)}}, &bag), S_OK);
         _variant_t item;
         bag->GetValue(const_cast<BSTR>(L"Item"), &item.GetVARIANT());
-        bag->Release();
         ASSERT_EQ(V_VT(&item), VT_I4);
         EXPECT_EQ(V_I4(&item), l.index);
     }
@@ -550,11 +525,10 @@ TEST_F(SimpleScrollMenuTest, EnsureVisibleCommandScrollsOnlyWhatIsHidden) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetScrollPos(hwnd, SB_VERT, c.start, FALSE);
-        IXParam* bag = CreateXParam();
-        Put(bag, L"nItem", Int(c.nItem));
-        if (c.skip >= 0) Put(bag, L"bSkipIfVisible", I2(c.skip ? VARIANT_TRUE : VARIANT_FALSE));
+        Bag bag;
+        bag.Set(L"nItem", Int(c.nItem));
+        if (c.skip >= 0) bag.Set(L"bSkipIfVisible", I2(c.skip ? VARIANT_TRUE : VARIANT_FALSE));
         EXPECT_EQ(menu->Execute(C::kCmdEnsureVisible, bag), S_OK);
-        bag->Release();
         EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), c.expected);
     }
 }
@@ -569,14 +543,13 @@ TEST_F(SimpleScrollMenuTest, CommandsThatReadABagFailWithoutOne) {
     }
     EXPECT_EQ(menu->Items().GetCount(), 2);
     EXPECT_EQ(menu->Execute(C::kCmdRecalcSize, nullptr), S_OK);
-    IXParam* bag = CreateXParam();
+    Bag bag;
     EXPECT_EQ(menu->Execute(774, bag), E_FAIL);  // no such command
     // The window base's commands still work (162 writes the rectangle).
     EXPECT_EQ(menu->Execute(162, bag), S_OK);
     _variant_t height;
     bag->GetValue(const_cast<BSTR>(L"Height"), &height.GetVARIANT());
     EXPECT_EQ(V_I4(&height), 40);
-    bag->Release();
 }
 
 TEST_F(SimpleScrollMenuTest, AWheelNotchScrolls80PixelsAndReHotsTheRowUnderTheCursor) {
@@ -660,20 +633,18 @@ TEST_F(SimpleScrollMenuTest, AnOwnerDestroyingTheListDuringItsCommandIsSafe) {
         auto* owner = new ssmtest::RecordingParent(host());
         C* menu = nullptr;
         {
-            IXParam* bag = CreateXParam();
-            bag->SetPointer(const_cast<BSTR>(L"ParentComponent"), static_cast<IUIComponent*>(owner));
-            Put(bag, L"Width", 100L);
-            Put(bag, L"Height", 60L);
+            Bag bag;
+            bag.SetParent(owner).Set(L"Width", 100L).Set(L"Height", 60L);
             IUIComponent* out = nullptr;
             ASSERT_EQ(CUIHelper::CreateComponent(&out, ssmtest::kCountedClass, nullptr, bag), S_OK);
-            bag->Release();
             menu = static_cast<C*>(static_cast<CUIComponent*>(out));
         }
         AddRows(menu, 3);
         HWND hwnd = menu->m_hWnd;
         const int destroyedBefore = ssmtest::CountedScrollMenu::Destroyed();
         const int ownersGone = ssmtest::RecordingParent::Destroyed();
-        owner->onCommand = [&] {
+        owner->onEvent = [&](UINT msg) {
+            if (msg != WM_COMMAND) return;
             menu->DestroyComponent();
             menu->Release();
             EXPECT_EQ(ssmtest::CountedScrollMenu::Destroyed(), destroyedBefore);  // still held by the send
@@ -696,7 +667,7 @@ TEST_F(SimpleScrollMenuTest, AnOwnerDestroyingTheListDuringItsCommandIsSafe) {
         if (!c.ownerLetsGoOfItself) {
             ASSERT_EQ(owner->commands.size(), 1u);
             EXPECT_EQ(owner->commands[0].stringId, L"ID_ROW_1");
-            owner->onCommand = nullptr;
+            owner->onEvent = nullptr;
             owner->Release();
         }
     }

@@ -3,6 +3,8 @@
 # A plug-in DLL for the loader tests.
 add_library(vuruzo_test_plugin SHARED ${CMAKE_CURRENT_LIST_DIR}/vuruzo/test_plugin_dll.cpp)
 target_link_libraries(vuruzo_test_plugin PRIVATE Vuruzo platform_support)
+# The factory and plug-in of support/registered_classes.h.
+target_include_directories(vuruzo_test_plugin PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_options(vuruzo_test_plugin PRIVATE -Wl,--kill-at)
 
 add_wine_test(vuruzo_tests
@@ -31,7 +33,7 @@ add_wine_test(vuruzo_skin_tests
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/skin_manager_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/image_object_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/image_draw_test.cpp
-  LIBS Vuruzo gdiplus)
+  LIBS Vuruzo platform_png gdiplus)
 add_dependencies(vuruzo_skin_tests default_theme)
 
 # Windowless components, routing, events, UI messages, loops and helpers.
@@ -51,7 +53,7 @@ add_wine_test(vuruzo_resource_tests
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/fw_highlight_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/drag_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vuruzo/fw_components_test.cpp
-  LIBS Vuruzo DaZuve
+  LIBS Vuruzo DaZuve platform_png
   # The drag tests move the cursor and hit-test screen points; the edit's
   # paste test uses the clipboard.
   PROPERTIES RESOURCE_LOCK "desktop;clipboard")

@@ -12,43 +12,30 @@
 
 #include <gtest/gtest.h>
 
-#include "rich_edit_test_support.h"
+#include "richedit/rich_edit_component.h"
+#include "support/component_test.h"
 #include "support/test_window.h"
 
 namespace {
 
-using richtest::Bag;
-using richtest::Get;
-using richtest::I2;
-using richtest::Put;
-using testsupport::PumpPending;
+using testsupport::Bag;
+using testsupport::CreationBag;
+using testsupport::Get;
+using testsupport::I2;
+using testsupport::MessageSpy;
+using testsupport::Put;
 
-class RichEditComponentCommands : public testsupport::WindowTest {
+class RichEditComponentCommands : public testsupport::ComponentTest<CRichEditComponent> {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        parent = new richtest::HostWrapper(host());
-        IXParam* bag = Bag(parent, {0, 0, 300, 200});
-        Put(bag, L"MultiLine", I2(VARIANT_TRUE));
-        edit = richtest::Create(bag);
-        bag->Release();
+        ComponentTest::SetUp();
+        edit = Make(CreationBag(parent, {0, 0, 300, 200}).Set(L"MultiLine", I2(VARIANT_TRUE)));
         ASSERT_TRUE(edit);
         hwnd = edit->m_hWnd;
         // The control's default font differs between Wine versions.
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     }
-    void TearDown() override {
-        if (edit) {
-            edit->DestroyComponent();
-            edit->Release();
-        }
-        parent->Release();
-        PumpPending();
-        WindowTest::TearDown();
-    }
 
-    richtest::Registered registered;
-    richtest::HostWrapper* parent = nullptr;
     CRichEditComponent* edit = nullptr;
     HWND hwnd = nullptr;
 };
@@ -192,8 +179,8 @@ TEST_F(RichEditComponentCommands, ThinWrappersSendTheirMessageAndAnswerInTheirTy
         {428, Set(L"Format", 1L), EM_CANPASTE, 1, 0, {}, 1, Kind::Bool, VARIANT_TRUE},
     };
     for (const CommandCase& c : cases) {
-        richtest::MessageSpy spy(hwnd, c.msg, c.answer, c.check);
-        IXParam* bag = CreateXParam();
+        MessageSpy spy(hwnd, c.msg, c.answer, c.check);
+        Bag bag;
         c.fill(bag);
         EXPECT_EQ(edit->Execute(c.id, bag), S_OK) << c.id;
         ASSERT_EQ(spy.Calls().size(), 1u) << c.id;
@@ -204,19 +191,18 @@ TEST_F(RichEditComponentCommands, ThinWrappersSendTheirMessageAndAnswerInTheirTy
             EXPECT_EQ(spy.Calls()[0].lParam, c.lParam) << c.id;
         }
         ExpectResult(bag, c.kind, c.expected, c.id);
-        bag->Release();
     }
 }
 
 TEST_F(RichEditComponentCommands, CharacterFormatsTravelThroughTheBag) {
-    IXParam* bag = CreateXParam();
-    Put(bag, L"Mask", _variant_t(static_cast<unsigned long>(CFM_COLOR | CFM_FACE | CFM_BOLD | CFM_SIZE)));
-    Put(bag, L"Effects", _variant_t(static_cast<unsigned long>(CFE_BOLD)));
-    Put(bag, L"Height", 200L);
-    Put(bag, L"TextColor", _variant_t(static_cast<unsigned long>(RGB(0, 128, 0))));
-    Put(bag, L"FaceName", _variant_t(L"Tahoma and a name far longer than thirty-one characters"));
+    Bag bag;
+    bag.Set(L"Mask", _variant_t(static_cast<unsigned long>(CFM_COLOR | CFM_FACE | CFM_BOLD | CFM_SIZE)))
+        .Set(L"Effects", _variant_t(static_cast<unsigned long>(CFE_BOLD)))
+        .Set(L"Height", 200L)
+        .Set(L"TextColor", _variant_t(static_cast<unsigned long>(RGB(0, 128, 0))))
+        .Set(L"FaceName", _variant_t(L"Tahoma and a name far longer than thirty-one characters"));
     {
-        richtest::MessageSpy spy(hwnd, EM_SETCHARFORMAT, 1, [](WPARAM wp, LPARAM lp) {
+        MessageSpy spy(hwnd, EM_SETCHARFORMAT, 1, [](WPARAM wp, LPARAM lp) {
             const CHARFORMATW* f = reinterpret_cast<const CHARFORMATW*>(lp);
             EXPECT_EQ(wp, WPARAM(SCF_SELECTION | SCF_WORD));
             EXPECT_EQ(f->cbSize, 92u);
@@ -226,34 +212,29 @@ TEST_F(RichEditComponentCommands, CharacterFormatsTravelThroughTheBag) {
         EXPECT_EQ(edit->Execute(484, bag), S_OK);
         EXPECT_EQ(spy.Calls().size(), 1u);
     }
-    Put(bag, L"FaceName", _variant_t(L"Tahoma"));
+    bag.Set(L"FaceName", _variant_t(L"Tahoma"));
     EXPECT_EQ(edit->Execute(475, bag), S_OK);  // to the control's default format
-    bag->Release();
 
-    IXParam* read = CreateXParam();
-    Put(read, L"Mask", _variant_t(static_cast<unsigned long>(CFM_COLOR | CFM_BOLD)));
+    Bag read;
+    read.Set(L"Mask", _variant_t(static_cast<unsigned long>(CFM_COLOR | CFM_BOLD)));
     EXPECT_EQ(edit->Execute(440, read), S_OK);
-    EXPECT_EQ(richtest::GetUI4(read, L"TextColor"), RGB(0, 128, 0));
-    EXPECT_TRUE(richtest::GetUI4(read, L"Effects") & CFE_BOLD);
-    EXPECT_EQ(richtest::GetVT(read, L"Result"), VT_UI4);
-    read->Release();
+    EXPECT_EQ(testsupport::GetUI4(read, L"TextColor"), RGB(0, 128, 0));
+    EXPECT_TRUE(testsupport::GetUI4(read, L"Effects") & CFE_BOLD);
+    EXPECT_EQ(testsupport::GetVT(read, L"Result"), VT_UI4);
 }
 
 class RichEditComponentText : public RichEditComponentCommands {
 protected:
-    // Runs a command on a fresh bag; answers the bag (caller releases).
-    IXParam* Run(long id, const std::function<void(IXParam*)>& fill, HRESULT expected = S_OK) {
-        IXParam* bag = CreateXParam();
+    // Runs a command on a fresh bag; answers the bag.
+    Bag Run(long id, const std::function<void(IXParam*)>& fill, HRESULT expected = S_OK) {
+        Bag bag;
         fill(bag);
         EXPECT_EQ(edit->Execute(id, bag), expected) << id;
         EXPECT_EQ(_heapchk(), _HEAPOK) << id;
         return bag;
     }
-    static std::wstring Str(IXParam* bag, const wchar_t* name) {
-        const _variant_t v = Get(bag, name);
-        return V_VT(&v) == VT_BSTR && V_BSTR(&v) ? std::wstring(V_BSTR(&v), SysStringLen(V_BSTR(&v))) : L"";
-    }
-    static long Result(IXParam* bag) { return richtest::GetI4(bag, L"Result"); }
+    static std::wstring Str(IXParam* bag, const wchar_t* name) { return testsupport::GetStr(bag, name); }
+    static long Result(IXParam* bag) { return testsupport::GetI4(bag, L"Result"); }
 };
 
 TEST_F(RichEditComponentText, LongLinesComeBackWholeAndTheHeapStaysIntact) {
@@ -272,30 +253,26 @@ TEST_F(RichEditComponentText, LongLinesComeBackWholeAndTheHeapStaysIntact) {
         {0, -1, first + L"\r" + second}, {-1, -1, L""}, {4990, 5010, std::wstring(10, L'a') + L"\r" + L"second l" + L"i"},
         {total - 4, total, L"bbbb"}};
     for (const RangeCase& r : ranges) {
-        IXParam* bag = Run(458, [&](IXParam* b) {
+        Bag bag = Run(458, [&](IXParam* b) {
             Put(b, L"Start", r.start);
             Put(b, L"End", r.end);
         });
         EXPECT_EQ(Str(bag, L"String"), r.want.substr(0, r.want.size())) << r.start << ".." << r.end;
         EXPECT_EQ(Result(bag), static_cast<long>(Str(bag, L"String").size()));
-        bag->Release();
     }
-    IXParam* backwards = Run(458, [](IXParam* b) {
+    Run(458, [](IXParam* b) {
         Put(b, L"Start", 10L);
         Put(b, L"End", 5L);
     }, E_INVALIDARG);
-    backwards->Release();
 
     // 454: the whole selection of a long text.
     SendMessageW(hwnd, EM_SETSEL, 0, -1);
-    IXParam* sel = Run(454, [](IXParam*) {});
+    Bag sel = Run(454, [](IXParam*) {});
     EXPECT_EQ(Str(sel, L"Buffer"), first + L"\r" + second);
     EXPECT_EQ(Result(sel), total);
-    sel->Release();
     SendMessageW(hwnd, EM_SETSEL, 100, 100);
-    IXParam* empty = Run(454, [](IXParam*) {});
+    Bag empty = Run(454, [](IXParam*) {});
     EXPECT_EQ(Str(empty, L"Buffer"), L"");
-    empty->Release();
 
     // 444: the capacity in the buffer's first character, small and large.
     struct LineCase {
@@ -309,7 +286,7 @@ TEST_F(RichEditComponentText, LongLinesComeBackWholeAndTheHeapStaysIntact) {
                               {1, 65000, second},
                               {0, 0, L""}};
     for (const LineCase& l : lines) {
-        IXParam* bag = Run(444, [&](IXParam* b) {
+        Bag bag = Run(444, [&](IXParam* b) {
             Put(b, L"Index", l.index);
             const wchar_t buffer[2] = {l.capacity, L'\0'};
             Put(b, L"Buffer", _variant_t(l.capacity ? buffer : L""));
@@ -318,13 +295,12 @@ TEST_F(RichEditComponentText, LongLinesComeBackWholeAndTheHeapStaysIntact) {
         while (!got.empty() && (got.back() == L'\r' || got.back() == L'\n')) got.pop_back();
         EXPECT_EQ(got, l.want) << l.index << " capacity " << int(l.capacity);
         EXPECT_LE(Result(bag), static_cast<long>(l.capacity));
-        bag->Release();
     }
 }
 
 TEST_F(RichEditComponentText, FindingTextFillsTheRangeFound) {
     SetWindowTextW(hwnd, L"one two three two");
-    IXParam* bag = Run(437, [](IXParam* b) {
+    Bag bag = Run(437, [](IXParam* b) {
         Put(b, L"Flags", _variant_t(static_cast<unsigned long>(FR_DOWN)));
         Put(b, L"String", _variant_t(L"two"));
         IXParam* chrg = nullptr;
@@ -336,29 +312,24 @@ TEST_F(RichEditComponentText, FindingTextFillsTheRangeFound) {
     EXPECT_EQ(Result(bag), 14);
     IXParam* found = nullptr;
     ASSERT_EQ(bag->GetChild(const_cast<BSTR>(L"ChrgText"), FALSE, &found), S_OK);
-    EXPECT_EQ(richtest::GetI4(found, L"Min"), 14);
-    EXPECT_EQ(richtest::GetI4(found, L"Max"), 17);
+    EXPECT_EQ(testsupport::GetI4(found, L"Min"), 14);
+    EXPECT_EQ(testsupport::GetI4(found, L"Max"), 17);
     found->Release();
-    bag->Release();
 
-    IXParam* replace = Run(472, [](IXParam* b) {
+    Run(472, [](IXParam* b) {
         Put(b, L"Text", _variant_t(L"!"));
         Put(b, L"CanUndo", I2(VARIANT_TRUE));
     });
-    replace->Release();
     EXPECT_TRUE(SendMessageW(hwnd, EM_CANUNDO, 0, 0));
 
-    IXParam* ole = Run(443, [](IXParam*) {});
+    Bag ole = Run(443, [](IXParam*) {});
     const _variant_t richOle = Get(ole, L"RichEditOle");
     EXPECT_EQ(V_VT(&richOle), VT_UNKNOWN);
     EXPECT_TRUE(V_UNKNOWN(&richOle));
-    ole->Release();
 }
 
 TEST_F(RichEditComponentText, ABagValueOfTheWrongTypeAnswersItsErrorAndNothingEscapes) {
-    IXParam* bag = Run(465, [](IXParam* b) { Put(b, L"Index", _variant_t(L"not a number")); },
-                       DISP_E_TYPEMISMATCH);
-    bag->Release();
+    Run(465, [](IXParam* b) { Put(b, L"Index", _variant_t(L"not a number")); }, DISP_E_TYPEMISMATCH);
 }
 
 TEST(RichEditComponentWithoutWindow, CommandsAnswerZeroAndNeedABag) {
@@ -376,24 +347,21 @@ TEST(RichEditComponentWithoutWindow, CommandsAnswerZeroAndNeedABag) {
     }
     // With a bag: answers of 0 where a "Result" is written.
     for (long id : {429L, 430L, 441L, 442L, 445L, 446L, 449L, 456L, 459L, 464L, 465L, 466L, 471L, 488L}) {
-        IXParam* bag = CreateXParam();
+        Bag bag;
         EXPECT_EQ(raw->Execute(id, bag), S_OK) << id;
         const _variant_t result = Get(bag, L"Result");
         EXPECT_NE(V_VT(&result), VT_EMPTY) << id;
         _variant_t asLong;
         asLong.ChangeType(VT_I4, &result);
         EXPECT_EQ(V_I4(&asLong), 0) << id;
-        bag->Release();
     }
-    IXParam* bag = CreateXParam();
-    Put(bag, L"Start", -1L);
-    Put(bag, L"End", -1L);
+    Bag bag;
+    bag.Set(L"Start", -1L).Set(L"End", -1L);
     EXPECT_EQ(raw->Execute(458, bag), S_OK);
-    EXPECT_EQ(richtest::GetI4(bag, L"Result"), 0);
-    Put(bag, L"Buffer", _variant_t(L"\x0100"));
+    EXPECT_EQ(testsupport::GetI4(bag, L"Result"), 0);
+    bag.Set(L"Buffer", _variant_t(L"\x0100"));
     EXPECT_EQ(raw->Execute(444, bag), S_OK);
     EXPECT_EQ(raw->Execute(454, bag), S_OK);
-    bag->Release();
     raw->Release();
 }
 

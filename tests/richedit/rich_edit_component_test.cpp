@@ -14,43 +14,23 @@
 
 #include "core/creation_timing.h"
 #include "dazuve/DaZuveTest.h"
-#include "rich_edit_test_support.h"
-#include "support/component_fixtures.h"
+#include "richedit/rich_edit_component.h"
+#include "support/component_test.h"
 #include "support/test_window.h"
 
 namespace {
 
-using richtest::Bag;
-using richtest::Get;
-using richtest::I2;
-using richtest::Put;
+using testsupport::Bag;
+using testsupport::CreationBag;
+using testsupport::I2;
+using testsupport::MessageSpy;
 using testsupport::PumpPending;
+using testsupport::RecordingParent;
 
-class RichEditComponentTest : public testsupport::WindowTest {
+class RichEditComponentTest : public testsupport::ComponentTest<CRichEditComponent> {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        parent = new richtest::HostWrapper(host());
-    }
-    void TearDown() override {
-        parent->Release();
-        PumpPending();
-        WindowTest::TearDown();
-    }
-
-    CRichEditComponent* Make(IXParam* extra = nullptr) {
-        IXParam* bag = extra ? extra : Bag(parent, {10, 10, 210, 110});
-        CRichEditComponent* edit = richtest::Create(bag);
-        bag->Release();
-        return edit;
-    }
-    static void Destroy(CRichEditComponent* edit) {
-        edit->DestroyComponent();
-        edit->Release();
-    }
-
-    richtest::Registered registered;
-    richtest::HostWrapper* parent = nullptr;
+    using ComponentTest::Make;
+    CRichEditComponent* Make() { return MakeAt({10, 10, 210, 110}); }
 };
 
 COLORREF DefaultTextColour(HWND hwnd) {
@@ -62,13 +42,13 @@ COLORREF DefaultTextColour(HWND hwnd) {
 }
 
 TEST_F(RichEditComponentTest, CreationFromABagAppliesTheHeldPropertiesOnceTheWindowExists) {
-    IXParam* bag = Bag(parent, {10, 10, 210, 110});
-    Put(bag, L"ReadOnly", I2(VARIANT_TRUE));
-    Put(bag, L"TextColor", static_cast<long>(RGB(10, 20, 30)));
-    Put(bag, L"OemConvert", I2(VARIANT_TRUE));
-    Put(bag, L"UseQuickReplySearch", I2(VARIANT_TRUE));
-    Put(bag, L"MultiLine", I2(VARIANT_TRUE));
-    Put(bag, L"LimitText", 77L);
+    Bag bag = CreationBag(parent, {10, 10, 210, 110});
+    bag.Set(L"ReadOnly", I2(VARIANT_TRUE))
+        .Set(L"TextColor", static_cast<long>(RGB(10, 20, 30)))
+        .Set(L"OemConvert", I2(VARIANT_TRUE))
+        .Set(L"UseQuickReplySearch", I2(VARIANT_TRUE))
+        .Set(L"MultiLine", I2(VARIANT_TRUE))
+        .Set(L"LimitText", 77L);
     CRichEditComponent* edit = Make(bag);
     ASSERT_TRUE(edit);
     HWND hwnd = edit->m_hWnd;
@@ -103,14 +83,14 @@ TEST_F(RichEditComponentTest, CreationFromABagAppliesTheHeldPropertiesOnceTheWin
 }
 
 TEST_F(RichEditComponentTest, CreationFinishedSetsBackgroundLanguageOptionsAndColour) {
-    IXParam* bag = Bag(parent, {0, 0, 100, 40});
-    Put(bag, L"TextColor", static_cast<long>(RGB(200, 0, 0)));
+    Bag bag = CreationBag(parent, {0, 0, 100, 40});
+    bag.Set(L"TextColor", static_cast<long>(RGB(200, 0, 0)));
     CRichEditComponent* edit = Make(bag);
     ASSERT_TRUE(edit);
     HWND hwnd = edit->m_hWnd;
     SendMessageW(hwnd, EM_SETBKGNDCOLOR, 0, RGB(0, 0, 90));
-    richtest::MessageSpy options(hwnd, EM_GETLANGOPTIONS, IMF_DUALFONT | IMF_AUTOKEYBOARD | IMF_AUTOFONT);
-    richtest::MessageSpy setOptions(hwnd, EM_SETLANGOPTIONS, 0);
+    MessageSpy options(hwnd, EM_GETLANGOPTIONS, IMF_DUALFONT | IMF_AUTOKEYBOARD | IMF_AUTOFONT);
+    MessageSpy setOptions(hwnd, EM_SETLANGOPTIONS, 0);
     long result = -1;
     BOOL handled = FALSE;
     EXPECT_EQ(edit->DispatchEvent(edit, UIMSG_CREATE_FINISHED, hwnd, 0, 0, &result, &handled), S_OK);
@@ -153,11 +133,9 @@ TEST_F(RichEditComponentTest, CreationFailuresAreReported) {
     // creation says so.
     HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     DestroyWindow(gone);
-    auto* lost = new richtest::HostWrapper(gone);
-    IXParam* bag = Bag(lost, {0, 0, 50, 20});
+    auto* lost = new RecordingParent(gone);
     HRESULT hr = S_OK;
-    CRichEditComponent* none = richtest::Create(bag, &hr);
-    bag->Release();
+    CRichEditComponent* none = Make(CreationBag(lost, {0, 0, 50, 20}), &hr);
     EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
     if (none) Destroy(none);
     lost->Release();
@@ -318,8 +296,8 @@ TEST_F(RichEditComponentTest, TheParentWatcherLeavesALaterSubclasserInPlace) {
     HWND frame = CreateWindowExW(0, testsupport::HostWindowClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200,
                                  host(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(frame);
-    auto* frameParent = new richtest::HostWrapper(frame);
-    CRichEditComponent* edit = Make(Bag(frameParent, {0, 0, 100, 40}));
+    auto* frameParent = new RecordingParent(frame);
+    CRichEditComponent* edit = Make(CreationBag(frameParent, {0, 0, 100, 40}));
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->SetProperty(L"RichEditHolder", _variant_t(L"{3C1E52A7-8D40-4F6B-9A21-5E7B64C01D93}")), S_OK);
     EXPECT_EQ(edit->WatchedParent(), frame);

@@ -14,17 +14,20 @@
 #include <gtest/gtest.h>
 
 #include "dazuve/DaZuveTest.h"
-#include "rich_edit_test_support.h"
 #include "richedit/emotion_render.h"
+#include "richedit/rich_edit_component.h"
 #include "richedit/rich_edit_pictures.h"
+#include "support/component_test.h"
 #include "support/test_window.h"
 
 namespace {
 
-using richtest::Bag;
-using richtest::I2;
-using richtest::Put;
+using testsupport::Bag;
+using testsupport::CreationBag;
+using testsupport::I2;
+using testsupport::MessageSpy;
 using testsupport::PumpPending;
+using testsupport::Put;
 
 constexpr wchar_t kHolderClass[] = L"{3C1E52A7-8D40-4F6B-9A21-5E7B64C01D93}";
 constexpr wchar_t kMissingFile[] = L"C:\\no such folder\\smile.gif";
@@ -57,39 +60,27 @@ bool IsObjectAt(HWND hwnd, LONG cp) {
     return SendMessageW(hwnd, EM_SELECTIONTYPE, 0, 0) == SEL_OBJECT;
 }
 
-class RichEditPictureTest : public testsupport::WindowTest {
+class RichEditPictureTest : public testsupport::ComponentTest<CRichEditComponent> {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        ComponentTest::SetUp();
         DaZuveTest_Reset();
-        parent = new richtest::HostWrapper(host());
-        IXParam* bag = Bag(parent, {0, 0, 300, 120});
-        Put(bag, L"MultiLine", I2(VARIANT_TRUE));
-        edit = richtest::Create(bag);
-        bag->Release();
+        edit = Make(CreationBag(parent, {0, 0, 300, 120}).Set(L"MultiLine", I2(VARIANT_TRUE)));
         ASSERT_TRUE(edit);
         hwnd = edit->m_hWnd;
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     }
     void TearDown() override {
-        if (edit) {
-            edit->DestroyComponent();
-            edit->Release();
-        }
-        parent->Release();
-        PumpPending();
+        ComponentTest::TearDown();
         DaZuveTest_Reset();
-        WindowTest::TearDown();
     }
 
-    static IXParam* Description(const wchar_t* file) {
-        IXParam* bag = CreateXParam();
-        Put(bag, L"File", file);
+    static Bag Description(const wchar_t* file) {
+        Bag bag;
+        bag.Set(L"File", file);
         return bag;
     }
 
-    richtest::Registered registered;
-    richtest::HostWrapper* parent = nullptr;
     CRichEditComponent* edit = nullptr;
     HWND hwnd = nullptr;
 };
@@ -97,7 +88,7 @@ protected:
 TEST_F(RichEditPictureTest, Command461InsertsOneObjectWhoseAttachmentIsTheBag) {
     SetWindowTextW(hwnd, L"ab");
     Select(hwnd, 1, 1);
-    IXParam* bag = Description(kMissingFile);
+    Bag bag = Description(kMissingFile);
     // A file that does not load still becomes an (empty) object.
     EXPECT_EQ(edit->Execute(461, bag), S_OK);
     EXPECT_EQ(ObjectCount(hwnd), 1);
@@ -121,17 +112,16 @@ TEST_F(RichEditPictureTest, Command461InsertsOneObjectWhoseAttachmentIsTheBag) {
     EXPECT_EQ(reports[0].params[0].first, L"OldFilePath");
     EXPECT_EQ(reports[0].params[0].second, kMissingFile);
     EXPECT_EQ(reports[0].b, 0);
-    bag->Release();
 
     EXPECT_EQ(edit->Execute(461, nullptr), STG_E_INVALIDPARAMETER);
     EXPECT_EQ(ObjectCount(hwnd), 1);
 }
 
 TEST_F(RichEditPictureTest, Command461WithoutAWindowOrOleInterfaceFailsAndInsertsNothing) {
-    IXParam* bag = Description(kMissingFile);
+    Bag bag = Description(kMissingFile);
     {
         // The control hands out no OLE interface.
-        richtest::MessageSpy spy(hwnd, EM_GETOLEINTERFACE, 0);
+        MessageSpy spy(hwnd, EM_GETOLEINTERFACE, 0);
         EXPECT_EQ(edit->Execute(461, bag), E_FAIL);
     }
     EXPECT_EQ(ObjectCount(hwnd), 0);
@@ -144,7 +134,6 @@ TEST_F(RichEditPictureTest, Command461WithoutAWindowOrOleInterfaceFailsAndInsert
     auto* windowless = static_cast<CRichEditComponent*>(static_cast<CUIComponent*>(raw));
     EXPECT_EQ(windowless->Execute(461, bag), E_FAIL);
     windowless->Release();
-    bag->Release();
 }
 
 // The control's OLE interface, except that inserting an object fails.
@@ -195,9 +184,9 @@ TEST_F(RichEditPictureTest, AFailedInsertionAnswersItsErrorAndLeavesNothing) {
     IRichEditOle* real = nullptr;
     ASSERT_TRUE(SendMessageW(hwnd, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&real)));
     FailingInsertOle failing(real);
-    IXParam* bag = Description(kMissingFile);
+    Bag bag = Description(kMissingFile);
     {
-        richtest::MessageSpy spy(hwnd, EM_GETOLEINTERFACE, 1, [&](WPARAM, LPARAM lp) {
+        MessageSpy spy(hwnd, EM_GETOLEINTERFACE, 1, [&](WPARAM, LPARAM lp) {
             *reinterpret_cast<IRichEditOle**>(lp) = &failing;
         });
         EXPECT_EQ(edit->Execute(461, bag), E_OUTOFMEMORY);
@@ -214,7 +203,6 @@ TEST_F(RichEditPictureTest, AFailedInsertionAnswersItsErrorAndLeavesNothing) {
     // The control let go of the bag: only our reference is left.
     bag->AddRef();
     EXPECT_EQ(bag->Release(), 1);
-    bag->Release();
     real->Release();
 }
 
@@ -230,9 +218,7 @@ TEST_F(RichEditPictureTest, TheReportIsLeftOutWithoutAParameterObjectAndAFailedP
         SetWindowTextW(hwnd, L"");
         DaZuveTest_Reset();
         DaZuveTest_FailOp(c.op, c.answer == S_OK ? E_OUTOFMEMORY : c.answer);
-        IXParam* bag = Description(kMissingFile);
-        EXPECT_EQ(edit->Execute(461, bag), c.answer) << c.op;
-        bag->Release();
+        EXPECT_EQ(edit->Execute(461, Description(kMissingFile)), c.answer) << c.op;
         DaZuveTest_FailOp(c.op, S_OK);
         EXPECT_EQ(dazuve_test::Reports().size(), c.reports) << c.op;
         EXPECT_EQ(ObjectCount(hwnd), c.objects) << c.op;
@@ -403,12 +389,9 @@ struct Replacer {
             if (!richedit::HolderLookupShortcut(self->edit->Holder(), key, &desc, &file)) continue;
             Select(hwnd, static_cast<LONG>(at), static_cast<LONG>(at + key.size()));
             SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
-            IXParam* bag = CreateXParam();
-            Put(bag, L"IsSys", I2(VARIANT_TRUE));
-            Put(bag, L"Key", key.c_str());
-            Put(bag, L"File", file.c_str());
+            Bag bag;
+            bag.Set(L"IsSys", I2(VARIANT_TRUE)).Set(L"Key", key.c_str()).Set(L"File", file.c_str());
             const HRESULT hr = component->Execute(461, bag);
-            bag->Release();
             if (FAILED(hr)) return hr;
             return S_OK;  // one per call is enough here
         }
@@ -429,9 +412,7 @@ TEST_F(RichEditPictureTest, ShortcutTextsBecomeEmoticonsOnlyWithAHolderAndQuickR
     for (const Case& c : cases) {
         // A fresh component per case: the holder is never released by an
         // empty value.
-        IXParam* bag = Bag(parent, {0, 130, 300, 60});
-        CRichEditComponent* e = richtest::Create(bag);
-        bag->Release();
+        CRichEditComponent* e = Make(CreationBag(parent, {0, 130, 300, 60}));
         ASSERT_TRUE(e);
         replacer.edit = e;
         if (c.holder) {
@@ -442,9 +423,7 @@ TEST_F(RichEditPictureTest, ShortcutTextsBecomeEmoticonsOnlyWithAHolderAndQuickR
         const long marginBefore = DaZuveTest_GetCallCount(kDzvOpHolder + 3);
         SetWindowTextW(e->m_hWnd, L"hi :) there");
         Select(e->m_hWnd, 5, 5);
-        IXParam* none = CreateXParam();
-        EXPECT_EQ(e->Execute(905, none), S_OK);
-        none->Release();
+        EXPECT_EQ(e->Execute(905, Bag()), S_OK);
 
         const std::wstring label = std::to_wstring(c.holder) + L"/" + std::to_wstring(c.quickReply);
         EXPECT_EQ(ObjectCount(e->m_hWnd), c.replaced ? 1 : 0) << label;
@@ -474,8 +453,7 @@ TEST_F(RichEditPictureTest, ShortcutTextsBecomeEmoticonsOnlyWithAHolderAndQuickR
         if (c.holder) {
             EXPECT_EQ(e->LastScanPosition(), c.replaced ? 4 : 5) << label;
         }
-        e->DestroyComponent();
-        e->Release();
+        Destroy(e);
     }
 }
 
@@ -483,7 +461,7 @@ TEST_F(RichEditPictureTest, TheScanOffersTheStretchSinceTheLastScanWidenedByTheM
     DaZuveTest_HolderSetScanMargin(2, S_OK);
     ASSERT_EQ(edit->SetProperty(L"RichEditHolder", _variant_t(kHolderClass)), S_OK);
     SetWindowTextW(hwnd, L"hello world");
-    IXParam* none = CreateXParam();
+    const Bag none;
     const long before = DaZuveTest_HolderGetReplaceCount();
 
     struct Step {
@@ -518,7 +496,6 @@ TEST_F(RichEditPictureTest, TheScanOffersTheStretchSinceTheLastScanWidenedByTheM
     EXPECT_EQ(edit->Execute(905, none), S_OK);
     EXPECT_EQ(DaZuveTest_HolderGetReplaceCount() - before, 4);
     EXPECT_EQ(edit->LastScanPosition(), 9);
-    none->Release();
 }
 
 TEST_F(RichEditPictureTest, TypingReachesTheHolderThroughTheParentWatcher) {

@@ -2,10 +2,16 @@
 add_wine_test(richedit_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/rich_edit_component_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rich_edit_creation_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rich_edit_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rich_edit_pictures_test.cpp
   LIBS duredudi_objs)
-# The framework tests' factory and plug-in.
-target_include_directories(richedit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/vuruzo)
 # The rich edit's markup: writer, reader, plain text, commands 453/455/462.
 target_sources(richedit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/vuz_markup_test.cpp)
+
+# The image animator, the emoticon control and the object-position resolver.
+add_wine_test(richedit_animator_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/image_animator_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/emotion_render_test.cpp
+  LIBS duredudi_objs)

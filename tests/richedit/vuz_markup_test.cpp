@@ -3,6 +3,7 @@
 // several code pages, the plain-text reduction, and malformed or mutated
 // markup that must insert what it can and never crash.
 #include <windows.h>
+#include <malloc.h>
 #include <richedit.h>
 #include <richole.h>
 
@@ -13,17 +14,17 @@
 #include <gtest/gtest.h>
 
 #include "dazuve/DaZuveTest.h"
-#include "rich_edit_test_support.h"
+#include "richedit/rich_edit_component.h"
 #include "richedit/rich_edit_pictures.h"
 #include "richedit/vuz_markup.h"
+#include "support/component_test.h"
 #include "support/test_window.h"
 
 namespace {
 
-using richtest::Bag;
-using richtest::I2;
-using richtest::Put;
-using testsupport::PumpPending;
+using testsupport::Bag;
+using testsupport::CreationBag;
+using testsupport::I2;
 
 // A format to type text with (colour, twips, face, effects).
 struct Fmt {
@@ -34,11 +35,7 @@ struct Fmt {
 };
 
 // The "Text" entry of a bag (empty when missing or null).
-std::wstring TextEntry(IXParam* bag) {
-    const _variant_t v = richtest::Get(bag, L"Text");
-    if (V_VT(&v) != VT_BSTR || !V_BSTR(&v)) return std::wstring();
-    return std::wstring(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
-}
+std::wstring TextEntry(IXParam* bag) { return testsupport::GetStr(bag, L"Text"); }
 
 // A character whose code-page-936 form ends in the byte of "\" (found in
 // the system's own table).
@@ -51,33 +48,19 @@ std::wstring CharWithBackslashTrailByte() {
     return std::wstring();
 }
 
-class VuzMarkup : public testsupport::WindowTest {
+class VuzMarkup : public testsupport::ComponentTest<CRichEditComponent> {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        parent = new richtest::HostWrapper(host());
+        ComponentTest::SetUp();
         edit = MakeEdit();
         ASSERT_TRUE(edit);
         hwnd = edit->m_hWnd;
         ASSERT_TRUE(hwnd);
     }
-    void TearDown() override {
-        for (CRichEditComponent* e : edits) {
-            e->DestroyComponent();
-            e->Release();
-        }
-        parent->Release();
-        PumpPending();
-        WindowTest::TearDown();
-    }
 
     CRichEditComponent* MakeEdit() {
-        IXParam* bag = Bag(parent, {0, 0, 300, 200});
-        Put(bag, L"MultiLine", I2(VARIANT_TRUE));
-        CRichEditComponent* e = richtest::Create(bag);
-        bag->Release();
+        CRichEditComponent* e = Make(CreationBag(parent, {0, 0, 300, 200}).Set(L"MultiLine", I2(VARIANT_TRUE)));
         if (!e) return nullptr;
-        edits.push_back(e);
         // Wine's default is a bold "System": start every text from a known format.
         CHARFORMATW cf{};
         cf.cbSize = sizeof cf;
@@ -154,9 +137,6 @@ protected:
 
     void Clear(HWND h) { SetWindowTextW(h, L""); }
 
-    richtest::Registered registered;
-    richtest::HostWrapper* parent = nullptr;
-    std::vector<CRichEditComponent*> edits;
     CRichEditComponent* edit = nullptr;
     HWND hwnd = nullptr;
 };
@@ -220,8 +200,8 @@ TEST_F(VuzMarkup, TableOfDocumentsGivesExactMarkup) {
 TEST_F(VuzMarkup, TheSelectionIsWrittenAndKept) {
     Type(hwnd, L"hello");
     Caret(hwnd, 2);
-    IXParam* bag = CreateXParam();
-    Put(bag, L"CodePage", _variant_t(65001UL));
+    Bag bag;
+    bag.Set(L"CodePage", _variant_t(65001UL));
     ASSERT_EQ(edit->Execute(453, bag), S_OK);
     EXPECT_EQ(TextEntry(bag), L"") << "an empty selection gives empty markup";
     CHARRANGE sel{1, 4};
@@ -238,7 +218,6 @@ TEST_F(VuzMarkup, TheSelectionIsWrittenAndKept) {
     SendMessageW(hwnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&now));
     EXPECT_EQ(now.cpMin, 1);
     EXPECT_EQ(now.cpMax, 4);
-    bag->Release();
 }
 
 TEST_F(VuzMarkup, KeyModeNamesPicturesByTheHoldersKeyAndReadsThemBack) {
@@ -248,8 +227,8 @@ TEST_F(VuzMarkup, KeyModeNamesPicturesByTheHoldersKeyAndReadsThemBack) {
     ASSERT_TRUE(edit->Holder());
     edit->SetCanPasteImage(_variant_t(true));
     Picture(hwnd, L"C:\\img\\cat.png");
-    IXParam* bag = CreateXParam();
-    Put(bag, L"CodePage", _variant_t(65001UL));
+    Bag bag;
+    bag.Set(L"CodePage", _variant_t(65001UL));
     ASSERT_EQ(edit->Execute(455, bag), S_OK);
     EXPECT_EQ(TextEntry(bag), L"\\P0123abcd<");
     // The key found is kept in the picture's description.
@@ -267,7 +246,6 @@ TEST_F(VuzMarkup, KeyModeNamesPicturesByTheHoldersKeyAndReadsThemBack) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].file, L"C:\\img\\cat.png");
     EXPECT_EQ(after[0].md5, L"0123abcd");
-    bag->Release();
     DaZuveTest_Reset();
 }
 
@@ -354,16 +332,14 @@ TEST_F(VuzMarkup, WriteThenReadKeepsTextFormatsAndObjectsInEveryCodePage) {
     for (UINT cp : {65001u, 936u}) {
         SCOPED_TRACE(cp);
         Caret(hwnd, 0);
-        IXParam* bag = CreateXParam();
-        Put(bag, L"CodePage", _variant_t(static_cast<unsigned long>(cp)));
+        Bag bag;
+        bag.Set(L"CodePage", _variant_t(static_cast<unsigned long>(cp)));
         ASSERT_EQ(edit->Execute(455, bag), S_OK);
         const std::wstring markup = TextEntry(bag);
         Clear(copy);
-        IXParam* in = CreateXParam();
-        Put(in, L"CodePage", _variant_t(static_cast<unsigned long>(cp)));
-        Put(in, L"Text", _variant_t(markup.c_str()));
+        Bag in;
+        in.Set(L"CodePage", _variant_t(static_cast<unsigned long>(cp))).Set(L"Text", _variant_t(markup.c_str()));
         ASSERT_EQ(other->Execute(462, in), S_OK);
-        in->Release();
         if (cp == 936) {
             // The emoji is outside the code page: it comes back as the
             // system's conversion of it gives it.
@@ -385,7 +361,6 @@ TEST_F(VuzMarkup, WriteThenReadKeepsTextFormatsAndObjectsInEveryCodePage) {
             EXPECT_EQ(a, b);
         }
         EXPECT_EQ(richedit::EnumeratePictures(copy).size(), 2u);
-        bag->Release();
     }
 }
 
@@ -527,6 +502,28 @@ TEST_F(VuzMarkup, MalformedMarkupInsertsWhatItCan) {
     }
 }
 
+// The characters the control holds, each paragraph mark one (as the reader
+// inserts them).
+LONG StoredLength(HWND h) {
+    GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    return static_cast<LONG>(SendMessageW(h, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+}
+
+// What one round of mutated markup may leave behind: the process heap and
+// the C run-time's heap intact, and no more characters than bytes were fed
+// in (every character, picture or emoticon the reader inserts comes from at
+// least one byte of markup).
+testing::AssertionResult RoundLeftItSound(HWND h, LONG before, const std::string& fed) {
+    if (!HeapValidate(GetProcessHeap(), 0, nullptr)) return testing::AssertionFailure() << "the process heap is corrupt";
+    const int crt = _heapchk();
+    if (crt != _HEAPOK) return testing::AssertionFailure() << "the C run-time heap answers " << crt;
+    const LONG after = StoredLength(h);
+    if (after < 0 || after > before + static_cast<LONG>(fed.size()))
+        return testing::AssertionFailure() << after << " characters after " << before << " and " << fed.size()
+                                           << " bytes of markup";
+    return testing::AssertionSuccess();
+}
+
 TEST_F(VuzMarkup, ThousandsOfMutatedMarkupsNeverCrash) {
     const std::string seeds[] = {
         "\\C0xff\\S0x9.0xb4\\FArial\\B\\THi\\PC:/pics/ok.gif<\\Z<3>/ok<2>OK\\Z\\T<x",
@@ -547,15 +544,19 @@ TEST_F(VuzMarkup, ThousandsOfMutatedMarkupsNeverCrash) {
             }
         }
         if (round % 50 == 0) Clear(hwnd);
+        const LONG before = StoredLength(hwnd);
         vuz::Parse(TargetOf(hwnd, round % 3 == 0), round % 5 == 0 ? 936u : CP_UTF8, m);
         (void)vuz::ToPlainText(m);
+        ASSERT_TRUE(RoundLeftItSound(hwnd, before, m)) << "round " << round << ": " << testing::PrintToString(m);
     }
     EXPECT_TRUE(IsWindow(hwnd));
     // Random bytes too.
     for (int round = 0; round < 500; ++round) {
         std::string m(rng() % 64, '\0');
         for (char& c : m) c = static_cast<char>(rng());
+        const LONG before = StoredLength(hwnd);
         vuz::Parse(TargetOf(hwnd, false), CP_UTF8, m);
+        ASSERT_TRUE(RoundLeftItSound(hwnd, before, m)) << "random round " << round << ": " << testing::PrintToString(m);
     }
     EXPECT_TRUE(IsWindow(hwnd));
 }
@@ -563,13 +564,12 @@ TEST_F(VuzMarkup, ThousandsOfMutatedMarkupsNeverCrash) {
 TEST(VuzMarkupCommands, WithoutWindowTheyAnswerEmpty) {
     IUIComponent* raw = core::DescriptorOf<CRichEditComponent>().CreateInstance();
     ASSERT_TRUE(raw);
-    IXParam* bag = CreateXParam();
-    Put(bag, L"CodePage", _variant_t(65001UL));
+    Bag bag;
+    bag.Set(L"CodePage", _variant_t(65001UL));
     EXPECT_EQ(raw->Execute(453, bag), S_OK);
     EXPECT_EQ(raw->Execute(455, bag), S_OK);
-    Put(bag, L"Text", _variant_t(L"\\Tx"));
+    bag.Set(L"Text", _variant_t(L"\\Tx"));
     EXPECT_EQ(raw->Execute(462, bag), S_OK);
-    bag->Release();
     raw->Release();
 }
 

@@ -1,6 +1,8 @@
-// Stand-ins the component tests (and the benchmarks) share: a plain window
-// standing for the parent component, writing a bag entry, and an embedded
-// object that does the least.
+// Stand-ins the component tests (and the benchmarks) share, with no
+// GoogleTest in them: a plain window standing for the parent component, an
+// embedded object that does the least, and a compiled resource (with the
+// parameter bags of param_bag.h). The component tests' kit (the recording
+// parent, the fixture, the property driver) is in support/component_test.h.
 #pragma once
 
 #include <windows.h>
@@ -11,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "param_bag.h"
 #include "vuruzo/Vuruzo.h"
 
 namespace testsupport {
 
-// A plain window standing for a parent component (it keeps one reference to
-// itself, so it lives for the rest of the process).
+// A plain window standing for a parent component. It is made with one
+// reference, which its maker releases.
 class HostWrapper : public CWindowComponentBase {
 public:
     explicit HostWrapper(HWND hwnd) : hwnd_(hwnd) { AddRef(); }
@@ -25,11 +28,6 @@ public:
 private:
     HWND hwnd_;
 };
-
-inline void Put(IXParam* bag, const wchar_t* name, const _variant_t& value) {
-    _variant_t copy(value);
-    bag->SetValue(const_cast<BSTR>(name), &copy);
-}
 
 // The IOleObject methods of an embedded object that does the least: success
 // or E_NOTIMPL, out parameters cleared, an extent of 19 x 19 pixels at

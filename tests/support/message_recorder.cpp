@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+
+#include "platform/entry_guard.h"
 
 namespace testsupport {
 namespace {
@@ -217,6 +220,35 @@ std::string MessageRecorder::Dump() const {
         text += line;
     }
     return ::testing::AssertionFailure() << text;
+}
+
+MessageSpy::MessageSpy(HWND hwnd, UINT msg) : hwnd_(hwnd), msg_(msg), answers_(false), answer_(0) {
+    ::SetWindowSubclass(hwnd_, &Proc, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
+}
+
+MessageSpy::MessageSpy(HWND hwnd, UINT msg, LRESULT answer, Inspect inspect)
+    : hwnd_(hwnd), msg_(msg), answers_(true), answer_(answer), inspect_(std::move(inspect)) {
+    ::SetWindowSubclass(hwnd_, &Proc, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
+}
+
+MessageSpy::~MessageSpy() { ::RemoveWindowSubclass(hwnd_, &Proc, reinterpret_cast<UINT_PTR>(this)); }
+
+LRESULT CALLBACK MessageSpy::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<MessageSpy*>(data);
+    if (msg != self->msg_) return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    // The check is the test's code, run inside a window procedure.
+    const bool recorded = platform::GuardCallback<bool>("MessageSpy", false, [&] {
+        self->calls_.push_back(Call{msg, wParam, lParam});
+        if (self->answers_ && self->inspect_) self->inspect_(wParam, lParam);
+        return true;
+    });
+    if (!recorded) {
+        platform::GuardCallback<bool>("MessageSpy", false, [&] {
+            ADD_FAILURE() << "the check of " << MessageName(msg) << " threw";
+            return true;
+        });
+    }
+    return self->answers_ ? self->answer_ : ::DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace testsupport

@@ -8,6 +8,9 @@
 //
 // On a mismatch the AssertionResult prints the expected and the actual
 // sequence side by side, with message names.
+//
+// MessageSpy is for one message rather than a sequence: it records each
+// time a window gets it, and can answer it in the window's place.
 #pragma once
 
 #include <windows.h>
@@ -94,6 +97,42 @@ private:
     MSG lastPosted_ = {};
     bool havePosted_ = false;
     bool recordTopLevelFocus_ = false;
+};
+
+// Intercepts one message of a window (subclassed for the spy's lifetime):
+// records wParam and lParam of every arrival and either passes the message
+// on, or answers a canned value instead of the window, after letting a check
+// look at what the parameters point to during the call.
+//
+//   MessageSpy keys(host, WM_KEYDOWN);                  // recorded, passed on
+//   MessageSpy none(edit, EM_GETOLEINTERFACE, 0);       // answered 0
+//   MessageSpy sel(edit, EM_EXSETSEL, 0, [](WPARAM, LPARAM lp) { ... });
+class MessageSpy {
+public:
+    struct Call {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    using Inspect = std::function<void(WPARAM, LPARAM)>;
+
+    MessageSpy(HWND hwnd, UINT msg);
+    MessageSpy(HWND hwnd, UINT msg, LRESULT answer, Inspect inspect = {});
+    ~MessageSpy();
+    MessageSpy(const MessageSpy&) = delete;
+    MessageSpy& operator=(const MessageSpy&) = delete;
+
+    const std::vector<Call>& Calls() const { return calls_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+
+    HWND hwnd_;
+    UINT msg_;
+    bool answers_;
+    LRESULT answer_;
+    Inspect inspect_;
+    std::vector<Call> calls_;
 };
 
 // A message's name ("WM_PAINT", "WM_USER+90", "0x2026") for dumps.

@@ -1,6 +1,10 @@
 // The test helpers themselves: a real window painted under Xvfb, message
 // sequences, pixel capture and the GDI-object counter.
+#include <windows.h>
+#include <gdiplus.h>
+
 #include <cstdio>
+#include <string>
 
 #include "support/capture.h"
 #include "support/gdi_counter.h"
@@ -90,6 +94,39 @@ TEST_F(SupportTest, WindowIsPaintedAndItsPixelsCaptured) {
     ASSERT_EQ(printed.height, 80);
     EXPECT_EQ(printed.pixels, screen.pixels);
     DestroyWindow(probe);
+}
+
+TEST_F(SupportTest, CaptureIsWrittenAsAPngThatReadsBackPixelForPixel) {
+    HWND probe = CreateProbe(host(), 0, 0, 64, 40);
+    ASSERT_TRUE(probe);
+    const Capture printed = CapturePrintClient(probe);
+    DestroyWindow(probe);
+    ASSERT_FALSE(printed.Empty());
+
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path =
+        std::wstring(folder) + L"support_png_" + std::to_wstring(GetCurrentProcessId()) + L".png";
+    ASSERT_TRUE(printed.SavePng(path));
+    {
+        Gdiplus::Bitmap back(path.c_str());
+        ASSERT_EQ(back.GetLastStatus(), Gdiplus::Ok);
+        ASSERT_EQ(int(back.GetWidth()), 64);
+        ASSERT_EQ(int(back.GetHeight()), 40);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 64; ++x) {
+                Gdiplus::Color c;
+                back.GetPixel(x, y, &c);
+                if (RGB(c.GetR(), c.GetG(), c.GetB()) != printed.At(x, y) || c.GetA() != 255) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+    DeleteFileW(path.c_str());
+
+    // An empty capture writes nothing.
+    EXPECT_FALSE(Capture{}.SavePng(path));
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(SupportTest, RecordsSentPostedAndParentMessagesInOrder) {

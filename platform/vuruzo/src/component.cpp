@@ -529,6 +529,40 @@ void CUIComponent::ApplyCreationEntry(const wchar_t* name, const VARIANT& value)
     SetProperty(name, value);  // unknown names and refused values are ignored
 }
 
+HRESULT CUIComponent::ApplyCreationBag(IXParam* bag, std::vector<CreationEntry>& held, CreationHoldRule rule,
+                                       void* context) {
+    if (!bag) return STG_E_INVALIDPARAMETER;
+    IXParamIterator* it = nullptr;
+    const HRESULT hr = bag->GetIterator(&it);
+    if (FAILED(hr) || !it) return FAILED(hr) ? hr : E_FAIL;
+    CUIComponentPropertyMap2* map = GetPropertyMap2();
+    BOOL end = FALSE;
+    while (SUCCEEDED(it->Next(&end)) && !end) {
+        BSTR rawName = nullptr;
+        if (FAILED(it->GetName(&rawName)) || !rawName) continue;
+        const _bstr_t name(rawName, false);
+        _variant_t value;
+        if (FAILED(it->GetValue(&value.GetVARIANT()))) continue;
+        if (std::wcscmp(name, L"ParentComponent") == 0) continue;
+        if (std::wcscmp(name, L"EventPointPtr") == 0) {
+            void* sink = nullptr;
+            if (SUCCEEDED(bag->GetPointer(name, &sink))) SetEventSink(static_cast<IUIEventPoint*>(sink));
+            continue;
+        }
+        const UIPropertyItem* item = map ? map->FindByName(name) : nullptr;
+        if ((item && item->m_delayed) || IsDelayedProperty(name, value) || (rule && rule(context, name)))
+            held.push_back(CreationEntry{name, value});
+        else
+            ApplyCreationEntry(name, value);
+    }
+    it->Release();
+    return S_OK;
+}
+
+void CUIComponent::ApplyHeldEntries(const std::vector<CreationEntry>& held) {
+    for (const CreationEntry& entry : held) ApplyCreationEntry(entry.name, entry.value);
+}
+
 HRESULT CUIComponent::InternalCreate(IXParam* bag) {
     return platform::GuardEntry("CUIComponent::InternalCreate", [&]() -> HRESULT {
         if (!bag) return STG_E_INVALIDPARAMETER;

@@ -200,13 +200,13 @@ const wchar_t* StringIdOfWindowlessChild(CUIComponent* host, WORD commandId) {
 // the DC wrapper the windowless painters take.
 class ChildPaintScope {
 public:
-    ChildPaintScope(HDC dc, const RECT& rc) : saved_(::SaveDC(dc)), rgn_(::CreateRectRgnIndirect(&rc)) {
+    ChildPaintScope(HDC dc, const RECT& rc) : saved_(dc), rgn_(::CreateRectRgnIndirect(&rc)) {
         wrapper_.Attach(dc);
         ::IntersectClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
     }
     ~ChildPaintScope() {
-        HDC dc = wrapper_.Detach();
-        if (saved_) ::RestoreDC(dc, saved_);
+        wrapper_.Detach();
+        saved_.Restore();
         if (rgn_) ::DeleteObject(rgn_);
     }
     ChildPaintScope(const ChildPaintScope&) = delete;
@@ -216,7 +216,7 @@ public:
     HRGN region() const { return rgn_; }
 
 private:
-    int saved_;
+    WTL::CSaveDC saved_;
     HRGN rgn_;
     WTL::CDC wrapper_;
 };

@@ -235,38 +235,13 @@ HRESULT CWindowComponentBase::InternalCreate(IXParam* bag) {
         if (FAILED(bag->GetPointer(Key(L"ParentComponent"), &parentPtr))) parentPtr = nullptr;
         IUIComponent* parent = static_cast<IUIComponent*>(parentPtr);
 
-        IXParamIterator* it = nullptr;
-        HRESULT hr = bag->GetIterator(&it);
-        if (FAILED(hr) || !it) return FAILED(hr) ? hr : E_FAIL;
-        CUIComponentPropertyMap2* map = GetPropertyMap2();
-        std::vector<HeldEntry> delayed;
-        BOOL end = FALSE;
-        while (SUCCEEDED(it->Next(&end)) && !end) {
-            _bstr_t name;
-            BSTR rawName = nullptr;
-            if (FAILED(it->GetName(&rawName)) || !rawName) continue;
-            name.Attach(rawName);
-            _variant_t value;
-            if (FAILED(it->GetValue(&value.GetVARIANT()))) continue;
-            if (std::wcscmp(name, L"ParentComponent") == 0) continue;
-            if (std::wcscmp(name, L"EventPointPtr") == 0) {
-                long p = 0;
-                if (vuruzo::VariantToLong(value, &p))
-                    SetEventSink(reinterpret_cast<IUIEventPoint*>(static_cast<std::uintptr_t>(static_cast<unsigned long>(p))));
-                continue;
-            }
-            const UIPropertyItem* item = map ? map->FindByName(name) : nullptr;
-            if ((item && item->m_delayed) || IsDelayedProperty(name, value))
-                delayed.push_back(HeldEntry{0, name, value});
-            else
-                ApplyCreationEntry(name, value);
-        }
-        it->Release();
-
+        std::vector<CreationEntry> delayed;
+        HRESULT hr = ApplyCreationBag(bag, delayed);
+        if (FAILED(hr)) return hr;
         hr = CreateWindowFor(parent);
         if (FAILED(hr)) return hr;
         // Entries that need the window, in bag order.
-        for (HeldEntry& entry : delayed) ApplyCreationEntry(entry.name, entry.value);
+        ApplyHeldEntries(delayed);
         if (parent) parent->AddChildComponent(this);
         return S_OK;
     });

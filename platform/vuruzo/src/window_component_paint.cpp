@@ -10,22 +10,6 @@
 
 namespace {
 
-// Saves a DC's state for a scope, so what the painters leave selected or
-// changed does not outlive their layer.
-class SavedDC {
-public:
-    explicit SavedDC(HDC dc) : dc_(dc), saved_(dc ? ::SaveDC(dc) : 0) {}
-    ~SavedDC() {
-        if (saved_) ::RestoreDC(dc_, saved_);
-    }
-    SavedDC(const SavedDC&) = delete;
-    SavedDC& operator=(const SavedDC&) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
-
 // Counts a running paint pass for a scope.
 class PassScope {
 public:
@@ -41,7 +25,7 @@ private:
 }  // namespace
 
 void CWindowComponentBase::PaintLayers(HDC dc, const RECT& client, bool background, bool clientArea, bool children) {
-    SavedDC saved(dc);
+    const WTL::CSaveDC saved(dc);
     if (background && !m_bNoBackground) {
         RECT rc = client;
         UIDrawBkGnd(dc, &rc);
@@ -77,7 +61,7 @@ LRESULT CWindowComponentBase::OnEraseBkgnd(WPARAM wParam, LPARAM lParam) {
         const auto* record = reinterpret_cast<const UIEraseRecord*>(lParam);
         if (record && record->dc == dc) {
             // A child asks for what this window shows behind it.
-            SavedDC saved(dc);
+            const WTL::CSaveDC saved(dc);
             ::IntersectClipRect(dc, record->rc.left, record->rc.top, record->rc.right, record->rc.bottom);
             PaintLayers(dc, client, !(record->flags & UI_ERASE_NO_BACKGROUND), false,
                         !(record->flags & UI_ERASE_NO_CHILDREN));

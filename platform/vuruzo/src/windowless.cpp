@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "bag_util.h"
+#include "vuruzo/call_helper.h"
 #include "event_internal.h"
 #include "internal.h"
 #include "platform/entry_guard.h"
@@ -25,14 +26,7 @@ std::unordered_set<const CUIComponent*>& WindowlessSet() {
 }
 
 // The host window a parent gives its windowless children.
-HWND HostOf(IUIComponent* parent) {
-    if (!parent) return nullptr;
-    HWND hwnd = nullptr;
-    if (SUCCEEDED(parent->GetHWND(&hwnd)) && hwnd) return hwnd;
-    hwnd = nullptr;
-    if (SUCCEEDED(parent->UIGetHostWindow(&hwnd)) && hwnd) return hwnd;
-    return nullptr;
-}
+HWND HostOf(IUIComponent* parent) { return CUICallHelper(parent).get_Hwnd(); }
 
 }  // namespace
 

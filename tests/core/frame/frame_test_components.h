@@ -15,8 +15,7 @@
 #include "core/io_filter_impl.h"
 #include "core/runtime_component.h"
 #include "core/wtl_window_component_impl.h"
-#include "support/component_fixtures.h"
-#include "test_components.h"
+#include "support/component_test.h"
 #include "vuruzo/Vuruzo.h"
 
 namespace frame {
@@ -157,30 +156,11 @@ public:
 
 // The three classes registered with the framework for the length of a test.
 class Registered {
-    vuzt::RegisteredClasses classes_{{L"FrameTestEdit", &core::DescriptorOf<CTestEdit>()},
-                                     {L"FrameTestPanel", &core::DescriptorOf<CTestPanel>()},
-                                     {L"FrameFilterPanel", &core::DescriptorOf<CFilterPanel>()}};
+    testsupport::RegisteredClasses classes_{{L"FrameTestEdit", &core::DescriptorOf<CTestEdit>()},
+                                            {L"FrameTestPanel", &core::DescriptorOf<CTestPanel>()},
+                                            {L"FrameFilterPanel", &core::DescriptorOf<CFilterPanel>()}};
 };
 
-using testsupport::HostWrapper;
-using testsupport::Put;
-
-inline IXParam* Bag(IUIComponent* parent, RECT rc) {
-    IXParam* bag = CreateXParam();
-    if (parent) bag->SetPointer(const_cast<BSTR>(L"ParentComponent"), parent);
-    Put(bag, L"Left", rc.left);
-    Put(bag, L"Top", rc.top);
-    Put(bag, L"Width", rc.right - rc.left);
-    Put(bag, L"Height", rc.bottom - rc.top);
-    return bag;
-}
-
-template <class T>
-T* Create(const wchar_t* cls, IXParam* bag, HRESULT* hr = nullptr) {
-    IUIComponent* out = nullptr;
-    const HRESULT result = CUIHelper::CreateComponent(&out, cls, nullptr, bag);
-    if (hr) *hr = result;
-    return SUCCEEDED(result) ? static_cast<T*>(static_cast<CUIComponent*>(out)) : nullptr;
-}
-
+// The names the frame tests gave these before the component test kit, for
+// the tests that still use them: the kit's own under them.
 }  // namespace frame

@@ -11,9 +11,10 @@
 
 namespace {
 
-using frame::Bag;
 using frame::CFilterPanel;
 using frame::CTestPanel;
+using testsupport::CreateByClass;
+using testsupport::CreationBag;
 using testsupport::PumpPending;
 
 // The parent's sink: records the UI messages it is offered and answers
@@ -47,15 +48,11 @@ class CoreFrameFilter : public testsupport::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        host_ = new frame::HostWrapper(host());
-        IXParam* bag = Bag(host_, {0, 0, 200, 100});
-        parent = frame::Create<CTestPanel>(L"FrameTestPanel", bag);
-        bag->Release();
+        host_ = new testsupport::HostWrapper(host());
+        parent = CreateByClass<CTestPanel>(L"FrameTestPanel", CreationBag(host_, {0, 0, 200, 100}));
         ASSERT_TRUE(parent);
         ASSERT_EQ(parent->SetEventSink(&sink), S_OK);
-        bag = Bag(parent, {10, 10, 190, 90});
-        filter = frame::Create<CFilterPanel>(L"FrameFilterPanel", bag);
-        bag->Release();
+        filter = CreateByClass<CFilterPanel>(L"FrameFilterPanel", CreationBag(parent, {10, 10, 190, 90}));
         ASSERT_TRUE(filter);
         edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, filter->m_hWnd,
                                reinterpret_cast<HMENU>(9), nullptr, nullptr);
@@ -77,7 +74,7 @@ protected:
     }
 
     frame::Registered registered;
-    frame::HostWrapper* host_ = nullptr;
+    testsupport::HostWrapper* host_ = nullptr;
     ParentSink sink;
     CTestPanel* parent = nullptr;
     CFilterPanel* filter = nullptr;

@@ -14,17 +14,18 @@
 
 namespace {
 
-using frame::Bag;
 using frame::CTestEdit;
 using frame::CTestPanel;
-using frame::Put;
+using testsupport::Bag;
+using testsupport::CreateByClass;
+using testsupport::CreationBag;
 using testsupport::PumpPending;
 
 class CoreFrameTemplate : public testsupport::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        parent = new frame::HostWrapper(host());
+        parent = new testsupport::HostWrapper(host());
     }
     void TearDown() override {
         parent->Release();
@@ -33,16 +34,15 @@ protected:
     }
 
     frame::Registered registered;
-    frame::HostWrapper* parent = nullptr;
+    testsupport::HostWrapper* parent = nullptr;
 };
 
 TEST_F(CoreFrameTemplate, ASuperclassedEditIsCreatedFromABag) {
-    IXParam* bag = Bag(parent, {10, 10, 110, 34});
-    Put(bag, L"LimitText", 5L);  // delayed: needs the window
-    Put(bag, L"Caption", L"abc");
-    Put(bag, L"ID", L"edit");
-    CTestEdit* edit = frame::Create<CTestEdit>(L"FrameTestEdit", bag);
-    bag->Release();
+    Bag bag = CreationBag(parent, {10, 10, 110, 34});
+    bag.Set(L"LimitText", 5L)  // delayed: needs the window
+        .Set(L"Caption", L"abc")
+        .Set(L"ID", L"edit");
+    CTestEdit* edit = CreateByClass<CTestEdit>(L"FrameTestEdit", bag);
     ASSERT_TRUE(edit);
     HWND hwnd = edit->m_hWnd;
     ASSERT_TRUE(IsWindow(hwnd));
@@ -96,10 +96,8 @@ TEST_F(CoreFrameTemplate, ASuperclassedEditIsCreatedFromABag) {
 }
 
 TEST_F(CoreFrameTemplate, DefaultWindowProcPassesTheCurrentMessageToTheControl) {
-    IXParam* bag = Bag(parent, {0, 0, 80, 20});
-    Put(bag, L"Caption", L"hello");
-    CTestEdit* edit = frame::Create<CTestEdit>(L"FrameTestEdit", bag);
-    bag->Release();
+    CTestEdit* edit =
+        CreateByClass<CTestEdit>(L"FrameTestEdit", CreationBag(parent, {0, 0, 80, 20}).Set(L"Caption", L"hello"));
     ASSERT_TRUE(edit);
     LRESULT inside = -1;
     struct Probe {
@@ -121,9 +119,7 @@ TEST_F(CoreFrameTemplate, DefaultWindowProcPassesTheCurrentMessageToTheControl) 
 }
 
 TEST_F(CoreFrameTemplate, ChildNotificationsAreReflectedToTheChild) {
-    IXParam* bag = Bag(parent, {0, 0, 100, 100});
-    CTestPanel* panel = frame::Create<CTestPanel>(L"FrameTestPanel", bag);
-    bag->Release();
+    CTestPanel* panel = CreateByClass<CTestPanel>(L"FrameTestPanel", CreationBag(parent, {0, 0, 100, 100}));
     ASSERT_TRUE(panel);
     HWND button = CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 20, 20, panel->m_hWnd,
                                   reinterpret_cast<HMENU>(42), nullptr, nullptr);
@@ -172,10 +168,8 @@ TEST_F(CoreFrameTemplate, UIDrawComponentStopsAtTheFirstFailure) {
 }
 
 TEST_F(CoreFrameTemplate, ThePaintPassRendersThroughPrintClient) {
-    IXParam* bag = Bag(parent, {0, 0, 50, 30});
-    Put(bag, L"BkColor", static_cast<long>(RGB(0, 128, 0)));
-    CTestPanel* panel = frame::Create<CTestPanel>(L"FrameTestPanel", bag);
-    bag->Release();
+    CTestPanel* panel = CreateByClass<CTestPanel>(
+        L"FrameTestPanel", CreationBag(parent, {0, 0, 50, 30}).Set(L"BkColor", static_cast<long>(RGB(0, 128, 0))));
     ASSERT_TRUE(panel);
     panel->clientColour = RGB(255, 255, 0);
     panel->calls.clear();  // showing the window erased it already
@@ -189,17 +183,10 @@ TEST_F(CoreFrameTemplate, ThePaintPassRendersThroughPrintClient) {
     panel->Release();
 }
 
-// A class built on the shared bodies only.
+// A class with nothing of its own: the template's query and dispatch.
 class CShared : public CWTLWindowComponentImpl<CShared> {
 public:
     static _bstr_t ClassName() { return _bstr_t(L"Shared"); }
-    HRESULT InternalQueryInterface(const wchar_t* iid, void** out) override {
-        return SharedInternalQueryInterface(iid, out);
-    }
-    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam, LPARAM lParam,
-                                            long* result, BOOL* handled) override {
-        return SharedDispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
-    }
     HRESULT GetWindowComponent(IWindowComponent** out) { return SharedGetWindowComponent(out); }
 };
 

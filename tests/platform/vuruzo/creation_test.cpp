@@ -11,8 +11,8 @@ namespace {
 
 using vuzt::Census;
 using vuzt::TestDescriptor;
-using vuzt::TestFactory;
-using vuzt::TestPlugin;
+using testsupport::TestFactory;
+using testsupport::TestPlugin;
 using vuzt::TestWindowComponent;
 using vuzt::TestWindowlessComponent;
 

@@ -53,7 +53,7 @@ public:
 class Registered {
 private:
     vuzt::TestDescriptor<TestDragObject> descriptor_{UI_DRAG_OBJECT_CLASS};
-    vuzt::RegisteredClasses classes_{{UI_DRAG_OBJECT_CLASS, &descriptor_}};
+    testsupport::RegisteredClasses classes_{{UI_DRAG_OBJECT_CLASS, &descriptor_}};
 };
 
 class Source : public CUIDragSourceBase {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/png_encoder.h"
 #include "support/capture.h"
 #include "support/test_window.h"
 #include "xml_test_support.h"
@@ -418,15 +419,7 @@ bool WriteStrip(const std::wstring& path) {
     for (int f = 0; f < 3; ++f)
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) strip.SetPixel(f * 10 + x, y, colours[f]);
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    Gdiplus::GetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i)
-        if (std::wstring(codecs[i].MimeType) == L"image/png")
-            return strip.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-    return false;
+    return platform::SavePng(strip, path);
 }
 
 TEST_F(VuruzoResourceFramework, TheCheckBoxDrawsTheFrameOfItsState) {

@@ -183,8 +183,8 @@ TEST_F(VuruzoSkinTheme, ApplyLoadsEveryClassSkinAndResetsLiveComponentsInPreOrde
     CRumtimeUIComponentMap map;
     map.Add(L"coolmenu", &menu);
     map.Add(L"ListBoxComponent", &list);
-    vuzt::TestFactory factory(&map);
-    vuzt::TestPlugin plugin(&factory);
+    testsupport::TestFactory factory(&map);
+    testsupport::TestPlugin plugin(&factory);
     ASSERT_EQ(UIRegisterPlugin(&plugin), S_OK);
     const int menuCalls = menu.skinCalls;
 

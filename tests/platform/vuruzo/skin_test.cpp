@@ -6,8 +6,8 @@
 namespace {
 
 using vuzt::TestDescriptor;
-using vuzt::TestFactory;
-using vuzt::TestPlugin;
+using testsupport::TestFactory;
+using testsupport::TestPlugin;
 using vuzt::TestWindowComponent;
 
 class VuruzoSkin : public ::testing::Test {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/png_encoder.h"
 #include "vuruzo/Vuruzo.h"
 
 namespace skintest {
@@ -28,15 +29,8 @@ inline std::wstring ExeFolder() {
 inline std::wstring DefaultTheme() { return ExeFolder() + L"theme\\default"; }
 
 inline bool SaveBitmap(Gdiplus::Bitmap& bitmap, const std::wstring& path, const wchar_t* mime) {
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-    for (UINT i = 0; i < count; ++i)
-        if (std::wstring(codecs[i].MimeType) == mime)
-            return bitmap.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-    return false;
+    CLSID encoder = {};
+    return platform::FindImageEncoder(mime, &encoder) && bitmap.Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
 }
 
 // A temporary theme folder, removed with everything in it.

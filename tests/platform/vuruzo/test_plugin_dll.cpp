@@ -14,7 +14,7 @@ struct State {
 };
 State g_state;
 
-class Plugin : public vuzt::TestPlugin {
+class Plugin : public testsupport::TestPlugin {
 public:
     explicit Plugin(IUIFactory* factory) : TestPlugin(factory) {}
     HRESULT STDMETHODCALLTYPE SetHost(long cookie, IUIHost* host) override {
@@ -39,7 +39,7 @@ CRumtimeUIComponentMap& Map() {
     return map;
 }
 
-vuzt::TestFactory g_factory(&Map());
+testsupport::TestFactory g_factory(&Map());
 Plugin g_plugin(&g_factory);
 
 }  // namespace

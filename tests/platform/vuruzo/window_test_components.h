@@ -136,7 +136,7 @@ class Registered {
 private:
     vuzt::TestDescriptor<Panel> panel_{L"TestPanel"};
     vuzt::TestDescriptor<Static> static_{L"TestStatic"};
-    vuzt::RegisteredClasses classes_{{L"TestPanel", &panel_}, {L"TestStatic", &static_}};
+    testsupport::RegisteredClasses classes_{{L"TestPanel", &panel_}, {L"TestStatic", &static_}};
 };
 
 // Creates by class name; null on failure.

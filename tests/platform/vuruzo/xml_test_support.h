@@ -128,7 +128,7 @@ private:
     vuzt::TestDescriptor<Probe> probe_{L"XmlProbe"};
     vuzt::TestDescriptor<ProbeItem> item_{L"XmlItem"};
     vuzt::TestDescriptor<Broken> broken_{L"XmlBroken"};
-    vuzt::RegisteredClasses classes_{{L"XmlProbe", &probe_}, {L"XmlItem", &item_}, {L"XmlBroken", &broken_}};
+    testsupport::RegisteredClasses classes_{{L"XmlProbe", &probe_}, {L"XmlItem", &item_}, {L"XmlBroken", &broken_}};
 };
 
 // A plain window standing for a parent component (no window of its own is

@@ -6,26 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/param_bag.h"
 #include "vuruzo/Vuruzo.h"
 
 namespace {
 
 BSTR B(const wchar_t* s) { return const_cast<BSTR>(s); }
 
-class Bag {
-public:
-    Bag() : p_(CreateXParam()) {}
-    ~Bag() {
-        if (p_) p_->Release();
-    }
-    Bag(const Bag&) = delete;
-    Bag& operator=(const Bag&) = delete;
-    IXParam* operator->() const { return p_; }
-    IXParam* get() const { return p_; }
-
-private:
-    IXParam* p_;
-};
+using testsupport::Bag;
 
 void SetLong(IXParam* bag, const wchar_t* name, long value) {
     VARIANT v;

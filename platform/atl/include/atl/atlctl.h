@@ -39,6 +39,7 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
+#include "atl/atlgdi.h"
 #include "atl/atlwin.h"
 #include "platform/entry_guard.h"
 
@@ -296,10 +297,8 @@ public:
         di.ZoomNum.cy = bounds.bottom - bounds.top;
         di.ZoomDen = pixels;
         di.bZoomed = di.ZoomNum.cx != di.ZoomDen.cx || di.ZoomNum.cy != di.ZoomDen.cy;
-        const int saved = ::SaveDC(hdc);
-        const HRESULT hr = OnDrawAdvanced(di);
-        if (saved) ::RestoreDC(hdc, saved);
-        return hr;
+        const WTL::CSaveDC saved(hdc);
+        return OnDrawAdvanced(di);
     }
 
     // The current drawing as a device-dependent bitmap of the extent's size

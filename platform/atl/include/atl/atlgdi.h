@@ -373,6 +373,31 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Scoped DC state: saves the whole state of dc (selections, clip region,
+// colours, modes, transform) and restores it when the scope ends, so what a
+// painter leaves selected or changed does not outlive it. A null DC, or one
+// whose state could not be saved, is left alone.
+class CSaveDC {
+public:
+  explicit CSaveDC(HDC dc) noexcept : m_dc(dc), m_saved(dc ? ::SaveDC(dc) : 0) {}
+  ~CSaveDC() { Restore(); }
+  CSaveDC(const CSaveDC&) = delete;
+  CSaveDC& operator=(const CSaveDC&) = delete;
+
+  // Whether the state was saved (and is still to be restored).
+  bool Saved() const noexcept { return m_saved != 0; }
+  // Restores the state now; the end of the scope then does nothing.
+  void Restore() noexcept {
+    if (m_saved) ::RestoreDC(m_dc, m_saved);
+    m_saved = 0;
+  }
+
+private:
+  HDC m_dc;
+  int m_saved;
+};
+
+// ---------------------------------------------------------------------------
 // Device contexts
 
 template <bool Owning>

@@ -31,6 +31,11 @@ private:
 // E_OUTOFMEMORY, anything else E_FAIL. Call only from inside a catch block.
 HRESULT CurrentExceptionToHResult(const char* where) noexcept;
 
+// Reports the exception being handled to the sink with `where`, for a catch
+// block that answers its own fallback (an empty result, "not found", a
+// fixed failure code). Call only from inside a catch block.
+inline void ReportCurrentException(const char* where) noexcept { (void)CurrentExceptionToHResult(where); }
+
 // Where guarded exceptions are reported. The default writes to the debugger
 // output; modules with a logger install their own. Returns the previous sink.
 using ExceptionSink = void (*)(const char* where, HRESULT hr, const char* what);

@@ -259,6 +259,24 @@ public:
 protected:
     // Applies one bag entry during creation; failures are ignored.
     void ApplyCreationEntry(const wchar_t* name, const VARIANT& value);
+
+    // An entry of a creation bag that waits for the component's window.
+    struct CreationEntry {
+        _bstr_t name;
+        _variant_t value;
+    };
+    // A further rule for entries that wait for the window (besides the
+    // ones the map marks delayed and IsDelayedProperty names). Called from
+    // the framework's frame: it must not throw.
+    using CreationHoldRule = bool (*)(void* context, const wchar_t* name) noexcept;
+    // Reads a creation bag in bag order: "ParentComponent" is skipped,
+    // "EventPointPtr" becomes the event sink, entries that wait for the
+    // window are appended to held and the others are applied now. Fails
+    // only when the bag cannot be iterated.
+    HRESULT ApplyCreationBag(IXParam* bag, std::vector<CreationEntry>& held, CreationHoldRule rule = nullptr,
+                             void* context = nullptr);
+    // Applies the held entries in their order.
+    void ApplyHeldEntries(const std::vector<CreationEntry>& held);
     // Invokes a found item's getter or setter with the failure rules.
     HRESULT InvokeGetter(const UIPropertyItem* item, VARIANT* out);
     HRESULT InvokeSetter(const UIPropertyItem* item, VARIANT value);

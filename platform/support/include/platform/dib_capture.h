@@ -1,0 +1,48 @@
+// Drawing into a 32-bit top-down DIB section and reading its pixels back:
+// how the gallery and the tests capture what a component draws.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// A 32-bit top-down DIB section selected into a memory DC, both released
+// (and the DC's bitmap put back) with the object. Valid() is false when
+// the size is not positive or GDI gives no DC or section.
+class DibSection {
+public:
+    DibSection(int width, int height);
+    ~DibSection();
+    DibSection(const DibSection&) = delete;
+    DibSection& operator=(const DibSection&) = delete;
+
+    bool Valid() const { return bits_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    HDC Dc() const { return dc_; }
+
+    // Sets every pixel to `colour` (alpha 0).
+    void Fill(COLORREF colour);
+    // The pixels after pending GDI drawing: 0x00RRGGBB (alpha dropped),
+    // row-major, top row first; empty when not valid.
+    std::vector<uint32_t> Pixels() const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    uint32_t* bits_ = nullptr;
+};
+
+// Runs `draw` on a fresh width x height DIB filled with `fill` and answers
+// its pixels as DibSection::Pixels does (empty when no DIB could be made,
+// and then `draw` is not run).
+std::vector<uint32_t> CaptureDib(int width, int height, COLORREF fill, const std::function<void(HDC)>& draw);
+
+}  // namespace platform

@@ -1,2 +1,0 @@
-# The popup menu's further sources.
-target_sources(duredudi_objs PRIVATE)

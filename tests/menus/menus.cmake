@@ -1,0 +1,25 @@
+# The scroll-menu entry list and the simple scroll menu. The wheel tests
+# place the cursor, so the target holds the desktop.
+add_wine_test(menus_scroll_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/scroll_menu_item_list_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/simple_scroll_menu_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/simple_scroll_menu_paint_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/simple_scroll_menu_invalidation_test.cpp
+  LIBS duredudi_objs
+  PROPERTIES RESOURCE_LOCK desktop)
+
+# The popup menu "coolmenu": properties, skin values, creation, commands,
+# items and overflow, notifications and the chosen command, and the guarded
+# entry points. The menus take the focus and the foreground, so the tests
+# hold the desktop.
+add_wine_test(menus_menu_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/menu_component_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_items_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_entry_guard_test.cpp
+  LIBS duredudi_objs
+  PROPERTIES RESOURCE_LOCK desktop)
+# The default theme is applied by the skin tests.
+add_dependencies(menus_menu_tests default_theme)

@@ -145,7 +145,7 @@ public:
             IUIComponent* parent = XParamGetParentComponent(IXParamPtr(bag));
             Self().OnBeforeCreate(parent, core::CreationSource::Bag);
             std::vector<CWindowComponentBase::CreationEntry> held;
-            HRESULT hr = this->ApplyCreationBag(bag, held, &HoldRule, this);
+            HRESULT hr = this->ApplyCreationBag(bag, &held, &HoldRule, this);
             if (FAILED(hr)) return hr;
             const HWND parentWindow = GetComponentOrHostHWND(parent);
             const DWORD style = Self().CreationStyle(this->m_dwStyle, parentWindow);

@@ -529,8 +529,8 @@ void CUIComponent::ApplyCreationEntry(const wchar_t* name, const VARIANT& value)
     SetProperty(name, value);  // unknown names and refused values are ignored
 }
 
-HRESULT CUIComponent::ApplyCreationBag(IXParam* bag, std::vector<CreationEntry>& held, CreationHoldRule rule,
-                                       void* context) {
+HRESULT CUIComponent::ApplyCreationBag(IXParam* bag, std::vector<CreationEntry>* held, CreationHoldRule rule,
+                                       void* context, bool takeEventSink) {
     if (!bag) return STG_E_INVALIDPARAMETER;
     IXParamIterator* it = nullptr;
     const HRESULT hr = bag->GetIterator(&it);
@@ -546,12 +546,13 @@ HRESULT CUIComponent::ApplyCreationBag(IXParam* bag, std::vector<CreationEntry>&
         if (std::wcscmp(name, L"ParentComponent") == 0) continue;
         if (std::wcscmp(name, L"EventPointPtr") == 0) {
             void* sink = nullptr;
-            if (SUCCEEDED(bag->GetPointer(name, &sink))) SetEventSink(static_cast<IUIEventPoint*>(sink));
+            if (takeEventSink && SUCCEEDED(bag->GetPointer(name, &sink)))
+                SetEventSink(static_cast<IUIEventPoint*>(sink));
             continue;
         }
-        const UIPropertyItem* item = map ? map->FindByName(name) : nullptr;
-        if ((item && item->m_delayed) || IsDelayedProperty(name, value) || (rule && rule(context, name)))
-            held.push_back(CreationEntry{name, value});
+        const UIPropertyItem* item = held && map ? map->FindByName(name) : nullptr;
+        if (held && ((item && item->m_delayed) || IsDelayedProperty(name, value) || (rule && rule(context, name))))
+            held->push_back(CreationEntry{0, name, value});
         else
             ApplyCreationEntry(name, value);
     }
@@ -559,8 +560,40 @@ HRESULT CUIComponent::ApplyCreationBag(IXParam* bag, std::vector<CreationEntry>&
     return S_OK;
 }
 
+void CUIComponent::ApplyResourceProperties(IBinUIResource* resource, std::vector<CreationEntry>& held) {
+    long count = 0;
+    if (FAILED(resource->GetPropertyCount(&count))) count = 0;
+    CUIComponentPropertyMap2* map = GetPropertyMap2();
+    for (long i = 0; i < count; ++i) {
+        long id = 0;
+        BOOL isDelayed = FALSE;
+        _variant_t value;
+        if (FAILED(resource->GetPropertyAt(i, &id, &value.GetVARIANT(), &isDelayed))) continue;
+        _bstr_t name;
+        if (id == 0) {
+            BSTR n = nullptr;
+            if (SUCCEEDED(resource->GetPropertyNameAt(i, &n)) && n) name.Attach(n);
+            if (!name.length()) continue;
+        }
+        const UIPropertyItem* item = map ? (id ? map->FindById(id) : map->FindByName(name)) : nullptr;
+        if (!isDelayed && item) isDelayed = item->m_delayed;
+        if (!isDelayed && name.length()) isDelayed = IsDelayedProperty(name, value);
+        if (isDelayed)
+            held.push_back(CreationEntry{id, name, value});
+        else if (id)
+            SetProperty2(id, value);
+        else
+            SetProperty(name, value);
+    }
+}
+
 void CUIComponent::ApplyHeldEntries(const std::vector<CreationEntry>& held) {
-    for (const CreationEntry& entry : held) ApplyCreationEntry(entry.name, entry.value);
+    for (const CreationEntry& entry : held) {
+        if (entry.id)
+            SetProperty2(entry.id, entry.value);
+        else
+            ApplyCreationEntry(entry.name, entry.value);
+    }
 }
 
 HRESULT CUIComponent::InternalCreate(IXParam* bag) {
@@ -569,32 +602,11 @@ HRESULT CUIComponent::InternalCreate(IXParam* bag) {
         void* parentPtr = nullptr;
         bag->GetPointer(const_cast<BSTR>(L"ParentComponent"), &parentPtr);
         IUIComponent* parent = static_cast<IUIComponent*>(parentPtr);
-
-        IXParamIterator* it = nullptr;
-        HRESULT hr = bag->GetIterator(&it);
-        if (FAILED(hr) || !it) return FAILED(hr) ? hr : E_FAIL;
-        CUIComponentPropertyMap2* map = GetPropertyMap2();
-        std::vector<std::pair<_bstr_t, _variant_t>> delayed;
-        BOOL end = FALSE;
-        while (SUCCEEDED(it->Next(&end)) && !end) {
-            BSTR name = nullptr;
-            VARIANT value;
-            VariantInit(&value);
-            if (SUCCEEDED(it->GetName(&name)) && name && SUCCEEDED(it->GetValue(&value))) {
-                if (std::wcscmp(name, L"ParentComponent") != 0 && std::wcscmp(name, L"EventPointPtr") != 0) {
-                    const UIPropertyItem* item = map ? map->FindByName(name) : nullptr;
-                    if ((item && item->m_delayed) || IsDelayedProperty(name, value))
-                        delayed.emplace_back(_bstr_t(name), _variant_t(value));
-                    else
-                        ApplyCreationEntry(name, value);
-                }
-            }
-            VariantClear(&value);
-            SysFreeString(name);
-        }
-        it->Release();
+        std::vector<CreationEntry> delayed;
+        const HRESULT hr = ApplyCreationBag(bag, &delayed, nullptr, nullptr, false);
+        if (FAILED(hr)) return hr;
         // Entries that need the window go last, in bag order.
-        for (auto& entry : delayed) ApplyCreationEntry(entry.first, entry.second);
+        ApplyHeldEntries(delayed);
         if (parent) parent->AddChildComponent(this);
         return S_OK;
     });
@@ -648,44 +660,9 @@ HRESULT CUIComponent::InternalCreate(IBinUIResource* resource) {
         if (FAILED(hr)) return hr;
         hr = HandleFixedProperties(resource);
         if (FAILED(hr)) return hr;
-        long count = 0;
-        resource->GetPropertyCount(&count);
-        struct Held {
-            long id;
-            _bstr_t name;
-            _variant_t value;
-        };
-        std::vector<Held> delayed;
-        CUIComponentPropertyMap2* map = GetPropertyMap2();
-        for (long i = 0; i < count; ++i) {
-            long id = 0;
-            BOOL isDelayed = FALSE;
-            VARIANT value;
-            VariantInit(&value);
-            if (FAILED(resource->GetPropertyAt(i, &id, &value, &isDelayed))) continue;
-            _bstr_t name;
-            if (id == 0) {
-                BSTR n = nullptr;
-                if (SUCCEEDED(resource->GetPropertyNameAt(i, &n)) && n) name.Attach(n);
-            }
-            const UIPropertyItem* item = map ? (id ? map->FindById(id) : map->FindByName(name)) : nullptr;
-            if (!isDelayed && item) isDelayed = item->m_delayed;
-            if (!isDelayed && name.length()) isDelayed = IsDelayedProperty(name, value);
-            if (isDelayed) {
-                delayed.push_back(Held{id, name, _variant_t(value)});
-            } else if (id) {
-                SetProperty2(id, value);
-            } else if (name.length()) {
-                SetProperty(name, value);
-            }
-            VariantClear(&value);
-        }
-        for (Held& h : delayed) {
-            if (h.id)
-                SetProperty2(h.id, h.value);
-            else
-                SetProperty(h.name, h.value);
-        }
+        std::vector<CreationEntry> delayed;
+        ApplyResourceProperties(resource, delayed);
+        ApplyHeldEntries(delayed);
         IUIComponent* parent = nullptr;
         if (SUCCEEDED(resource->GetParentComponent(&parent)) && parent) {
             parent->AddChildComponent(this);

@@ -59,12 +59,6 @@ RECT WindowRectInParent(HWND hwnd) {
     return rc;
 }
 
-// One creation entry held back until the window exists.
-struct HeldEntry {
-    long id;  // framework-wide ID, 0 when known by name
-    _bstr_t name;
-    _variant_t value;
-};
 
 }  // namespace
 
@@ -236,7 +230,7 @@ HRESULT CWindowComponentBase::InternalCreate(IXParam* bag) {
         IUIComponent* parent = static_cast<IUIComponent*>(parentPtr);
 
         std::vector<CreationEntry> delayed;
-        HRESULT hr = ApplyCreationBag(bag, delayed);
+        HRESULT hr = ApplyCreationBag(bag, &delayed);
         if (FAILED(hr)) return hr;
         hr = CreateWindowFor(parent);
         if (FAILED(hr)) return hr;
@@ -254,43 +248,14 @@ HRESULT CWindowComponentBase::InternalCreate(IBinUIResource* resource) {
         if (FAILED(hr)) return hr;
         hr = HandleFixedProperties(resource);
         if (FAILED(hr)) return hr;
-
-        long count = 0;
-        if (FAILED(resource->GetPropertyCount(&count))) count = 0;
-        CUIComponentPropertyMap2* map = GetPropertyMap2();
-        std::vector<HeldEntry> delayed;
-        for (long i = 0; i < count; ++i) {
-            long id = 0;
-            BOOL isDelayed = FALSE;
-            _variant_t value;
-            if (FAILED(resource->GetPropertyAt(i, &id, &value.GetVARIANT(), &isDelayed))) continue;
-            _bstr_t name;
-            if (id == 0) {
-                BSTR n = nullptr;
-                if (SUCCEEDED(resource->GetPropertyNameAt(i, &n)) && n) name.Attach(n);
-                if (!name.length()) continue;
-            }
-            const UIPropertyItem* item = map ? (id ? map->FindById(id) : map->FindByName(name)) : nullptr;
-            if (!isDelayed && item) isDelayed = item->m_delayed;
-            if (!isDelayed && name.length()) isDelayed = IsDelayedProperty(name, value);
-            if (isDelayed)
-                delayed.push_back(HeldEntry{id, name, value});
-            else if (id)
-                SetProperty2(id, value);
-            else
-                SetProperty(name, value);
-        }
+        std::vector<CreationEntry> delayed;
+        ApplyResourceProperties(resource, delayed);
 
         IUIComponent* parent = nullptr;
         if (FAILED(resource->GetParentComponent(&parent))) parent = nullptr;
         hr = CreateWindowFor(parent);
         if (SUCCEEDED(hr)) {
-            for (HeldEntry& entry : delayed) {
-                if (entry.id)
-                    SetProperty2(entry.id, entry.value);
-                else
-                    SetProperty(entry.name, entry.value);
-            }
+            ApplyHeldEntries(delayed);
             if (parent) parent->AddChildComponent(this);
         }
         if (parent) parent->Release();

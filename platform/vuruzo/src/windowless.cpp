@@ -136,25 +136,8 @@ HRESULT CNoneWindowComponentBase::InternalCreate(IXParam* bag) {
         HRESULT hr = AttachParent(parent, TRUE);
         if (FAILED(hr)) return hr;
 
-        IXParamIterator* it = nullptr;
-        hr = bag->GetIterator(&it);
-        if (FAILED(hr) || !it) return FAILED(hr) ? hr : E_FAIL;
-        BOOL end = FALSE;
-        while (SUCCEEDED(it->Next(&end)) && !end) {
-            BSTR name = nullptr;
-            VARIANT value;
-            VariantInit(&value);
-            if (SUCCEEDED(it->GetName(&name)) && name && SUCCEEDED(it->GetValue(&value))) {
-                if (std::wcscmp(name, L"EventPointPtr") == 0) {
-                    SetEventSink(static_cast<IUIEventPoint*>(vuruzo::BagGetPointer(bag, L"EventPointPtr")));
-                } else if (std::wcscmp(name, L"ParentComponent") != 0) {
-                    ApplyCreationEntry(name, value);
-                }
-            }
-            VariantClear(&value);
-            SysFreeString(name);
-        }
-        it->Release();
+        hr = ApplyCreationBag(bag, nullptr);
+        if (FAILED(hr)) return hr;
         OnCreateComponent();
         return S_OK;
     });

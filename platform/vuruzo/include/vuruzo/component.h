@@ -260,8 +260,10 @@ protected:
     // Applies one bag entry during creation; failures are ignored.
     void ApplyCreationEntry(const wchar_t* name, const VARIANT& value);
 
-    // An entry of a creation bag that waits for the component's window.
+    // An entry of a creation bag or compiled resource that waits for the
+    // component's window (id 0 for an entry known by name).
     struct CreationEntry {
+        long id;
         _bstr_t name;
         _variant_t value;
     };
@@ -270,11 +272,16 @@ protected:
     // the framework's frame: it must not throw.
     using CreationHoldRule = bool (*)(void* context, const wchar_t* name) noexcept;
     // Reads a creation bag in bag order: "ParentComponent" is skipped,
-    // "EventPointPtr" becomes the event sink, entries that wait for the
-    // window are appended to held and the others are applied now. Fails
-    // only when the bag cannot be iterated.
-    HRESULT ApplyCreationBag(IXParam* bag, std::vector<CreationEntry>& held, CreationHoldRule rule = nullptr,
-                             void* context = nullptr);
+    // "EventPointPtr" becomes the event sink (unless takeEventSink is false:
+    // then it is skipped too), entries that wait for the window are appended
+    // to *held and the others are applied now (all of them without held).
+    // Fails only when the bag cannot be iterated.
+    HRESULT ApplyCreationBag(IXParam* bag, std::vector<CreationEntry>* held, CreationHoldRule rule = nullptr,
+                             void* context = nullptr, bool takeEventSink = true);
+    // Reads a compiled resource's properties in their order, by ID or by
+    // name: those that wait for the window are appended to held, the others
+    // are applied now.
+    void ApplyResourceProperties(IBinUIResource* resource, std::vector<CreationEntry>& held);
     // Applies the held entries in their order.
     void ApplyHeldEntries(const std::vector<CreationEntry>& held);
     // Invokes a found item's getter or setter with the failure rules.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dib_capture.h"
+
 #include <richedit.h>
 #include <richole.h>
 
@@ -323,53 +325,23 @@ public:
     }
 };
 
-// A 32-bit top-down DIB section selected into a memory DC.
+// A 32-bit top-down DIB section selected into a memory DC, filled.
 class DibCanvas {
 public:
-    DibCanvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        dc_ = ::CreateCompatibleDC(nullptr);
-        bitmap_ = ::CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-        old_ = ::SelectObject(dc_, bitmap_);
-        const RECT all = {0, 0, width, height};
-        HBRUSH brush = ::CreateSolidBrush(fill);
-        ::FillRect(dc_, &all, brush);
-        ::DeleteObject(brush);
-    }
-    ~DibCanvas() {
-        ::SelectObject(dc_, old_);
-        ::DeleteObject(bitmap_);
-        ::DeleteDC(dc_);
-    }
-    DibCanvas(const DibCanvas&) = delete;
-    DibCanvas& operator=(const DibCanvas&) = delete;
+    DibCanvas(int width, int height, COLORREF fill) : dib_(width, height) { dib_.Fill(fill); }
 
-    HDC dc() const { return dc_; }
-    COLORREF At(int x, int y) const {
-        ::GdiFlush();
-        const DWORD p = bits_[y * width_ + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
+    HDC dc() const { return dib_.Dc(); }
+    COLORREF At(int x, int y) const { return dib_.At(x, y); }
     int Count(COLORREF colour, const RECT& area) const {
         int n = 0;
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x) n += At(x, y) == colour;
         return n;
     }
-    int Count(COLORREF colour) const { return Count(colour, RECT{0, 0, width_, height_}); }
+    int Count(COLORREF colour) const { return Count(colour, RECT{0, 0, dib_.Width(), dib_.Height()}); }
 
 private:
-    int width_;
-    int height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    DWORD* bits_ = nullptr;
+    platform::DibSection dib_;
 };
 
 SIZEL HiMetric(LONG cx, LONG cy) {

@@ -43,6 +43,13 @@ void DibSection::Fill(COLORREF colour) {
     std::fill(bits_, bits_ + size_t(width_) * size_t(height_), px);
 }
 
+COLORREF DibSection::At(int x, int y) const {
+    if (!Valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    GdiFlush();
+    const uint32_t p = bits_[size_t(y) * size_t(width_) + size_t(x)];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
 std::vector<uint32_t> DibSection::Pixels() const {
     std::vector<uint32_t> pixels;
     if (!Valid()) return pixels;

@@ -2,6 +2,8 @@
 // skin file and images, DIBs to draw into, and a GIF writer.
 #pragma once
 
+#include "platform/dib_capture.h"
+
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -107,45 +109,17 @@ private:
     std::wstring folder_;
 };
 
-// A 32-bit top-down DIB section selected into a memory DC.
+// A 32-bit top-down DIB section selected into a memory DC, filled.
 class Dib {
 public:
-    Dib(int w, int h, COLORREF fill) : w_(w), h_(h) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        const uint32_t px = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
-        for (int i = 0; i < w * h; ++i) bits_[i] = px;
-    }
-    ~Dib() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Dib(const Dib&) = delete;
-    Dib& operator=(const Dib&) = delete;
+    Dib(int w, int h, COLORREF fill) : dib_(w, h) { dib_.Fill(fill); }
 
-    HDC dc() const { return dc_; }
+    HDC dc() const { return dib_.Dc(); }
     // The pixel as a COLORREF (alpha dropped).
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        const uint32_t p = bits_[y * w_ + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
+    COLORREF At(int x, int y) const { return dib_.At(x, y); }
 
 private:
-    int w_, h_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    uint32_t* bits_ = nullptr;
+    platform::DibSection dib_;
 };
 
 // Whether two colours differ by at most tolerance in every channel.

@@ -85,6 +85,80 @@ void FillSimpleScrollMenu(IUIComponent* menu) {
     props->SetProperty(L"CheckItem", _variant_t(2L));
 }
 
+// The menu's child at an index, borrowed (the menu holds it).
+IUIComponent* ChildAt(IUIComponent* parent, long index) {
+    IUIComponent* child = nullptr;
+    if (FAILED(parent->GetChildComponent(index, &child)) || !child) return nullptr;
+    child->Release();
+    return child;
+}
+
+ATL::CComPtr<IUIProperty> PropertiesOf(IUIComponent* component) {
+    void* raw = nullptr;
+    ATL::CComPtr<IUIProperty> props;
+    if (component && SUCCEEDED(component->QueryInterface(UIID_Property, &raw)) && raw)
+        props.Attach(static_cast<IUIProperty*>(raw));
+    return props;
+}
+
+// A popup menu shows nothing until it has items: one row per look of an
+// item, appended as a host appends them (405), and a separator. The hot
+// rows are hot as the menu's mouse tracking leaves them; the pushed row is
+// pressed by a button going down on it; the second hot row and the pushed
+// one paint through the skin's renders, as items the skin gives render
+// backgrounds do.
+void FillCoolMenu(IUIComponent* menu) {
+    struct Row {
+        const wchar_t* text;
+        const wchar_t* className;
+        long height;
+    };
+    static const Row rows[] = {
+        {L"Plain item", nullptr, 22},       {L"Hot item", nullptr, 22},
+        {L"Hot item, skin render", nullptr, 22}, {L"Pushed item", nullptr, 22},
+        {L"Checked item", nullptr, 22},     {L"Radio item", nullptr, 22},
+        {L"Item with an icon", nullptr, 22}, {L"Item with a sub-menu", nullptr, 22},
+        {nullptr, L"splitmenuitem", 7},     {L"Disabled item", nullptr, 22},
+    };
+    long id = 1;
+    for (const Row& row : rows) {
+        const BagPtr bag = NewBag();
+        if (!bag) return;
+        Put(bag, L"ID", (L"ID_GALLERY_MENU_ROW_" + std::to_wstring(id++)).c_str());
+        Put(bag, L"Height", row.height);
+        if (row.text) Put(bag, L"strText", row.text);
+        if (row.className) Put(bag, L"strClass", row.className);
+        if (row.text && std::wstring(row.text) == L"Item with an icon") Put(bag, L"strImage", L"common\\folder.png");
+        menu->Execute(405, bag);
+    }
+    // Child 0 is the menu's style; the rows follow.
+    const auto row = [menu](long index) { return ChildAt(menu, index + 1); };
+    const auto set = [&](long index, const wchar_t* name, const _variant_t& value) {
+        if (const ATL::CComPtr<IUIProperty> props = PropertiesOf(row(index))) props->SetProperty(name, value);
+    };
+    set(1, L"Hot", _variant_t(true));
+    set(2, L"Hot", _variant_t(true));
+    set(4, L"Check", _variant_t(true));
+    set(5, L"Radio", _variant_t(true));
+    set(7, L"SubMenuParam", _variant_t(L"menus\\gallery.xml|ID_GALLERY_SUB_MENU"));
+    if (IUIComponent* disabled = row(9)) disabled->UIEnableComponent(FALSE);
+    // Backgrounds from the skin's renders, as the skin gives them to its items.
+    for (const long index : {2L, 3L}) {
+        IUIComponent* rendered = row(index);
+        void* raw = nullptr;
+        if (!rendered || FAILED(rendered->QueryInterface(UIID_CUIComponent, &raw)) || !raw) continue;
+        auto* item = static_cast<CNoneWindowComponentBase*>(static_cast<CUIComponent*>(raw));
+        item->m_bRenderBackground = TRUE;
+        item->m_strSkinClass = L"coolmenuitem";
+        item->Release();
+    }
+    HWND hwnd = nullptr;
+    menu->GetHWND(&hwnd);
+    RECT pushed{};
+    if (IUIComponent* item = row(3); item && hwnd && SUCCEEDED(item->UIGetRect(&pushed)))
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pushed.left + 4, pushed.top + 4));
+}
+
 // A rich edit shows nothing until it has text: a bold line, a coloured line
 // and a plain one put in as the rich edit's own markup (462), with the
 // theme's animated picture inserted as an emoticon (461) in the last line.
@@ -108,6 +182,65 @@ void FillRichEdit(IUIComponent* edit, const std::wstring& themeFolder) {
     Put(picture, L"File", (themeFolder + L"\\common\\loading.gif").c_str());
     edit->Execute(461, picture);
     markup(L"\\T and more text.");
+}
+
+// A list box shows the three ways a selected item is drawn, in three bands
+// of one tile, each captured with its own selection look: six rows over the
+// theme's background, the second and fourth drawn as selected through
+// "InitMultiSel" and the sixth the control's selection; the top band with
+// the selection image, the middle one with the three end pieces, the bottom
+// one with the fill.
+std::vector<uint32_t> RenderListBox(IUIComponent* box, HWND hwnd, int w, int h) {
+    void* raw = nullptr;
+    if (FAILED(box->QueryInterface(UIID_Property, &raw)) || !raw) return {};
+    ATL::CComPtr<IUIProperty> props;
+    props.Attach(static_cast<IUIProperty*>(raw));
+    props->SetProperty(L"BkImage", _variant_t(L"common\\listbox_bkgnd.png"));
+    props->SetProperty(L"InitMultiSel", _variant_t(true));
+    for (int i = 1; i <= 6; ++i) {
+        const BagPtr bag = NewBag();
+        if (!bag) return {};
+        Put(bag, L"strItem", (L"Contact " + std::to_wstring(i)).c_str());
+        box->Execute(260, bag);
+    }
+    const BagPtr select = NewBag();
+    if (!select) return {};
+    Put(select, L"Index", 5L);
+    box->Execute(285, select);
+    // The drawn-as-selected texts go through the list box's own interface.
+    void* list = nullptr;
+    if (SUCCEEDED(box->QueryInterface(L"IID.UI.ListBox", &list)) && list) {
+        using AddInitSelText = HRESULT(STDMETHODCALLTYPE*)(void*, const wchar_t*);
+        const auto add = reinterpret_cast<AddInitSelText>((*static_cast<void***>(list))[40]);
+        add(list, L"contact 2");
+        add(list, L"Contact 4");
+        static_cast<IUIObject*>(list)->Release();
+    }
+    const auto capture = [&] {
+        return Capture(w, h, [&](HDC dc) {
+            SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        });
+    };
+    props->SetProperty2_GlobalPropID(641, _variant_t(L"common\\listbox_sel.png"));
+    // Drawn in three parts: 3-pixel caps, the middle stretched.
+    props->SetProperty2_GlobalPropID(644, _variant_t(1L));
+    props->SetProperty2_GlobalPropID(646, _variant_t(3L));
+    props->SetProperty2_GlobalPropID(647, _variant_t(3L));
+    props->SetProperty2_GlobalPropID(642, _variant_t(1L));
+    std::vector<uint32_t> pixels = capture();
+    props->SetProperty2_GlobalPropID(641, _variant_t(L""));
+    props->SetProperty(L"LeftImage", _variant_t(L"common\\listbox_sel_left.png"));
+    props->SetProperty(L"CenterImage", _variant_t(L"common\\listbox_sel_center.png"));
+    props->SetProperty(L"RightImage", _variant_t(L"common\\listbox_sel_right.png"));
+    const std::vector<uint32_t> pieces = capture();
+    for (const wchar_t* name : {L"LeftImage", L"CenterImage", L"RightImage"}) props->SetProperty(name, _variant_t(L""));
+    props->SetProperty(L"SelectedTextColor", _variant_t(static_cast<long>(RGB(255, 255, 255))));
+    const std::vector<uint32_t> fill = capture();
+    if (pixels.empty() || pieces.size() != pixels.size() || fill.size() != pixels.size()) return {};
+    const size_t band = size_t(w) * size_t(h / 3);
+    std::copy(pieces.begin() + band, pieces.begin() + 2 * band, pixels.begin() + band);
+    std::copy(fill.begin() + 2 * band, fill.end(), pixels.begin() + 2 * band);
+    return pixels;
 }
 
 // The system rich edit draws its text and embedded pictures only when it
@@ -179,6 +312,7 @@ Tile Stage::Render(const std::wstring& className) {
         return tile;
     }
     if (className == L"simplescrollmenu") FillSimpleScrollMenu(component);
+    if (className == L"coolmenu") FillCoolMenu(component);
     if (className == L"RichEditComponent") FillRichEdit(component, themeFolder_);
     HWND hwnd = nullptr;
     component->GetHWND(&hwnd);
@@ -189,7 +323,9 @@ Tile Stage::Render(const std::wstring& className) {
         GetClientRect(hwnd, &rc);
         w = rc.right > 0 ? rc.right : kWidth;
         h = rc.bottom > 0 ? rc.bottom : kHeight;
-        if (PaintsOnlyOnScreen(className)) {
+        if (className == L"ListBoxComponent") {
+            pixels = RenderListBox(component, hwnd, w, h);
+        } else if (PaintsOnlyOnScreen(className)) {
             HWND stage = nullptr;
             panel_->GetHWND(&stage);
             const OnScreen shown(stage);

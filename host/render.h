@@ -3,7 +3,8 @@
 // through WM_PRINTCLIENT (window components), copied from the screen after
 // a paint (window components whose control draws only when it paints) or
 // through UIDrawComponent (windowless ones) into a 32-bit DIB. The simple
-// scroll menu and the rich edit are filled first, as a host fills them.
+// scroll menu, the popup menu and the rich edit are filled first, as a host
+// fills them.
 #pragma once
 
 #include <windows.h>

@@ -412,6 +412,20 @@ def images():
     radio.circle(6, 6, 3, INK)
     yield r"common\menu_radio.png", radio
     yield r"common\listview_checkbox.png", strip([checkbox(False), checkbox(True)])
+    # The list box: the selection image, the three end pieces of a selected
+    # item (left cap, centre, right cap) and a whole-client background.
+    yield r"common\listbox_sel.png", panel(24, 20, FACE_DOWN, BORDER_HOT, 3)
+    sel_left, sel_centre, sel_right = Canvas(6, 20), Canvas(4, 20), Canvas(6, 20)
+    sel_left.round_box(0, 0, 12, 20, ACCENT_LIGHT, ACCENT, 4)
+    sel_right.round_box(-6, 0, 12, 20, ACCENT_LIGHT, ACCENT, 4)
+    sel_centre.rect(0, 0, 4, 20, ACCENT)
+    sel_centre.rect(0, 1, 4, 18, ACCENT_LIGHT)
+    yield r"common\listbox_sel_left.png", sel_left
+    yield r"common\listbox_sel_center.png", sel_centre
+    yield r"common\listbox_sel_right.png", sel_right
+    listbox_bk = Canvas(40, 40)
+    listbox_bk.vgradient(0, 0, 40, 40, WHITE, FACE)
+    yield r"common\listbox_bkgnd.png", listbox_bk
     yield r"common\tab_close.png", stack([close_box(s % 4) for s in range(8)])
     yield r"common\menuitem_hot.png", panel(24, 20, FACE_HOT, ACCENT_LIGHT, 3)
     yield r"common\menuitem_pushed.png", panel(24, 20, FACE_DOWN, BORDER_HOT, 3)

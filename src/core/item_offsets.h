@@ -44,6 +44,12 @@ public:
     long TextLeft() const noexcept { return textLeft_; }
     long RenderLeft() const noexcept { return renderLeft_; }
     long ImageLeft() const noexcept { return imageLeft_; }
+    // Stores all three at once (a skin reset taking the class's values).
+    void ResetOffsets(long textLeft, long renderLeft, long imageLeft) noexcept {
+        textLeft_ = textLeft;
+        renderLeft_ = renderLeft;
+        imageLeft_ = imageLeft;
+    }
 
 private:
     long textLeft_ = NotSet;

@@ -6,6 +6,7 @@
 
 #include "core/com_error.h"
 #include "vuruzo/call_helper.h"
+#include "vuruzo/render.h"
 
 namespace {
 
@@ -65,6 +66,46 @@ bool ReadBoolProperty(IUIComponent* component, const wchar_t* name) {
     _variant_t converted;
     if (FAILED(::VariantChangeType(&converted.GetVARIANT(), &value.GetVARIANT(), 0, VT_BOOL))) return false;
     return V_BOOL(&converted) != VARIANT_FALSE;
+}
+
+long ReadLongPropertyById(IUIComponent* component, long id, long fallback) {
+    const UIObjectPtr<IUIProperty> property = PropertiesOf(component);
+    if (!property) return fallback;
+    _variant_t value;
+    if (FAILED(property->GetProperty2_GlobalPropID(id, &value.GetVARIANT()))) return fallback;
+    _variant_t converted;
+    if (FAILED(::VariantChangeType(&converted.GetVARIANT(), &value.GetVARIANT(), 0, VT_I4))) return fallback;
+    return V_I4(&converted);
+}
+
+bool DrawSkinRender(IUIComponent* asking, const wchar_t* skinClass, const wchar_t* renderId, HDC dc,
+                    const RECT& rect) {
+    IUIComponent* found = _UI_Utils::SysGetUIComponent(asking, 0, skinClass, renderId);
+    if (!found) return false;
+    const UIObjectPtr<IUIComponent> component(found, false);
+    void* raw = nullptr;
+    if (FAILED(component->QueryInterface(UIID_Render, &raw)) || !raw) return false;
+    const UIObjectPtr<IUIRender> render(static_cast<IUIRender*>(raw), false);
+    render->Draw(dc, 0, 0, &rect, 0);
+    return true;
+}
+
+void DrawImageAt(HDC dc, Gdiplus::Image* image, int x, int y) {
+    if (!dc || !image) return;
+    Gdiplus::Graphics graphics(dc);
+    graphics.DrawImage(image, x, y, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+}
+
+std::wstring ReadStringPropertyById(IUIComponent* component, long id) {
+    const UIObjectPtr<IUIProperty> property = PropertiesOf(component);
+    if (!property) return std::wstring();
+    _variant_t value;
+    if (FAILED(property->GetProperty2_GlobalPropID(id, &value.GetVARIANT()))) return std::wstring();
+    _variant_t converted;
+    if (FAILED(::VariantChangeType(&converted.GetVARIANT(), &value.GetVARIANT(), 0, VT_BSTR)) ||
+        !V_BSTR(&converted))
+        return std::wstring();
+    return std::wstring(V_BSTR(&converted), ::SysStringLen(V_BSTR(&converted)));
 }
 
 }  // namespace core
@@ -184,32 +225,40 @@ CResImageObjectPtr& CResImageObjectPtr::operator=(const CResImageObjectPtr& othe
 }
 
 CResImageObjectPtr::~CResImageObjectPtr() {
-    if (m_image) m_image->ReleaseResource();
+    if (m_holder.p) m_holder.p->ReleaseResource();
     Release();
 }
 
 bool CResImageObjectPtr::Create() {
     CResImageObject* made = CResImageObject::_CreateInstance();
     Release();
-    m_image = made;
+    m_holder.p = made;
     return made != nullptr;
 }
 
 void CResImageObjectPtr::CopyImageFrom(const CResImageObjectPtr& other) {
-    if (!m_image || !other.m_image) return;
-    m_image->SetImage(other.m_image->GetSkinID(), other.m_image->GetImageFile(), false,
-                      other.m_image->IsColorized());
+    if (!m_holder.p || !other.m_holder.p) return;
+    m_holder.p->SetImage(other.m_holder.p->GetSkinID(), other.m_holder.p->GetImageFile(), false,
+                         other.m_holder.p->IsColorized());
+    m_holder.assigned = other.m_holder.assigned;
 }
 
 CResImageObject* CResImageObjectPtr::Get() const {
-    if (m_image) m_image->AddRef();
-    return m_image;
+    if (m_holder.p) m_holder.p->AddRef();
+    return m_holder.p;
 }
 
 void CResImageObjectPtr::Release() noexcept {
-    CResImageObject* p = m_image;
-    m_image = nullptr;
+    CResImageObject* p = m_holder.p;
+    m_holder = CResImageHolder{nullptr, FALSE};
     if (p) p->Release();
+}
+
+HRESULT CResImageObjectPtr::SetImage(const wchar_t* path, bool reload, bool colorize) {
+    if (!m_holder.p) return E_POINTER;
+    const HRESULT hr = m_holder.p->SetImage(path, reload, colorize);
+    m_holder.assigned = TRUE;
+    return hr;
 }
 
 // ---------------------------------------------------------------------------

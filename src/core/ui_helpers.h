@@ -1,7 +1,8 @@
 // Small helpers shared by the components: setting and reading a framework
 // property on another component, command-ID tests, the mouse-wheel record,
 // scroll-info initialisation, child destruction, window lookup, the clamp to
-// the virtual screen, the image-object pointer, and the UI core's services.
+// the virtual screen, skin renders and unscaled images, the image-object
+// pointer, and the UI core's services.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 
 #include <comutil.h>
 
+#include <string>
 
 #include "core/xparam_access.h"
 #include "vuruzo/component.h"
@@ -36,6 +38,13 @@ HRESULT SetPropertyByName(IUIComponent* component, const wchar_t* name, const VA
 // A property read by name and converted to VT_BOOL; false when the
 // component has no such property or the value does not convert.
 bool ReadBoolProperty(IUIComponent* component, const wchar_t* name);
+// A property read by framework-wide ID and converted to VT_I4; fallback when
+// the component (or its property) is missing or the value does not convert.
+long ReadLongPropertyById(IUIComponent* component, long id, long fallback);
+// A property read by framework-wide ID and converted to a string; empty
+// for a null component, one without the property, or a value that does
+// not convert.
+std::wstring ReadStringPropertyById(IUIComponent* component, long id);
 
 }  // namespace core
 
@@ -91,6 +100,19 @@ RECT ClampWidthToVirtualScreen(const RECT& rc);
 
 }  // namespace core
 
+namespace core {
+
+// Paints the skin's render of that skin class and ID into the rectangle of
+// the DC (_UI_Utils::SysGetUIComponent, then its "IID.UI.Render"); false
+// when the skin has no such render, and nothing is painted.
+bool DrawSkinRender(IUIComponent* asking, const wchar_t* skinClass, const wchar_t* renderId, HDC dc,
+                    const RECT& rect);
+// Draws an image at its own size with its top-left at (x, y) (GDI+ on the
+// DC, flushed before it returns); nothing for a null image.
+void DrawImageAt(HDC dc, Gdiplus::Image* image, int x, int y);
+
+}  // namespace core
+
 // Does nothing.
 inline void NoOp() noexcept {}
 
@@ -111,15 +133,23 @@ public:
     bool Create();
     // The held object with one added reference (null stays null).
     CResImageObject* Get() const;
-    CResImageObject* operator->() const noexcept { return m_image; }
-    CResImageObject* Raw() const noexcept { return m_image; }
+    CResImageObject* operator->() const noexcept { return m_holder.p; }
+    CResImageObject* Raw() const noexcept { return m_holder.p; }
     void Release() noexcept;
+
+    // Loads an image into the held object (CResImageObject::SetImage) and
+    // records that one was given; E_POINTER without an object.
+    HRESULT SetImage(const wchar_t* path, bool reload, bool colorize);
+    // Whether an image was given (SetImage, or a look-up through Holder()).
+    bool IsAssigned() const noexcept { return m_holder.assigned != FALSE; }
+    // The object and that record as the framework's image look-ups take
+    // them (CUIComponent::GetImagePtr).
+    CResImageHolder& Holder() noexcept { return m_holder; }
 
 private:
     void CopyImageFrom(const CResImageObjectPtr& other);
 
-    CResImageObject* m_image = nullptr;
-    long m_reserved = 0;
+    CResImageHolder m_holder{nullptr, FALSE};
 };
 
 // Sends msg to target as a framework message: a bag with "uiMsg"

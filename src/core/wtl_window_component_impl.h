@@ -93,6 +93,21 @@ struct UIInterfaceId;
 // library, for the exception sink; `operation` itself when it cannot be made.
 const char* InternTraceName(const wchar_t* className, const char* operation) noexcept;
 
+// "<T's registered name>::<operation>", made once into `slot` (a static of
+// the caller's); `operation` itself while the name cannot be made.
+template <class T>
+const char* ClassTraceName(const char*& slot, const char* operation) noexcept {
+    if (slot) return slot;
+    try {
+        const _bstr_t className = T::ClassName();
+        slot = InternTraceName(className, operation);
+        return slot;
+    } catch (...) {
+        platform::ReportCurrentException("core::ClassTraceName");
+        return operation;
+    }
+}
+
 }  // namespace core
 
 template <class T, class TWindow = ATL::CWindowImpl<T, ATL::CWindow, ATL::CWinTraits<0x56000000, 0>>,
@@ -292,16 +307,7 @@ protected:
             "InternalCreate",        "InternalCreate(resource)", "_Create",  "DispatchEvent",
             "ProcessExecuteCommand", "UIDrawComponent",          "interface"};
         static const char* names[kTraceOps] = {};
-        if (!names[op]) {
-            try {
-                const _bstr_t className = T::ClassName();
-                names[op] = core::InternTraceName(className, operations[op]);
-            } catch (...) {
-                platform::ReportCurrentException("CWTLWindowComponentImpl::Trace");
-                return operations[op];
-            }
-        }
-        return names[op];
+        return core::ClassTraceName<T>(names[op], operations[op]);
     }
 
 private:

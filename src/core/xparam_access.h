@@ -123,6 +123,9 @@ inline HDC XParamGetHdc(const IXParamPtr& bag) { return static_cast<HDC>(xparam:
 XPARAM_GETTER(StateAsLong, L"State", long, Long)
 XPARAM_GETTER(Times, L"Times", long, Long)
 XPARAM_SETTER(EventPointPtr, L"EventPointPtr", const void*, Ptr)
+// The menu items' (a sub-menu's request).
+XPARAM_SETTER(ItemHeight, L"ItemHeight", long, Long)
+XPARAM_SETTER(Node, L"Node", const wchar_t*, Str)
 XPARAM_SETTER(DoModal, L"DoModal", BOOL, Flag)
 
 // The tree view's.

@@ -5,5 +5,13 @@
 IMPLEMENT_UI_COMPONENT_CLASS(CSplitMenuItemComponent, L"splitmenuitem");
 
 void CSplitMenuItemComponent::BuildPropertyMap() {
-    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindowless();
+    using C = CSplitMenuItemComponent;
+    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock)
+        .Named(885, L"MMICHot", &C::GetHot, &C::SetHot)
+        .ById<C>(276, &C::GetIsMenuItem, nullptr)
+        .FinishWindowless();
 }
+
+CSplitMenuItemComponent::CSplitMenuItemComponent() { m_bTransparent = FALSE; }
+
+void CSplitMenuItemComponent::OnDraw(WTL::CDC&, HRGN) {}

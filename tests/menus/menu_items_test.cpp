@@ -2,6 +2,7 @@
 // maximum item count, removal, and the layout that stacks them.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -220,7 +221,7 @@ protected:
 
 struct LayoutCase {
     int left, top, right, bottom;  // margins
-    std::vector<long> heights;     // item heights; 0 makes a hidden item of 20
+    std::vector<long> heights;     // item heights; 0 makes a hidden item of 20, a negative one a separator
 };
 
 TEST_F(CoolMenuLayout, ItemsStackInsideTheMarginsAndTheWindowFitsThem) {
@@ -229,6 +230,7 @@ TEST_F(CoolMenuLayout, ItemsStackInsideTheMarginsAndTheWindowFitsThem) {
         {2, 3, 4, 5, {20, 30}},
         {10, 0, 0, 7, {16, 0, 24}},
         {0, 6, 6, 0, {}},
+        {3, 2, 5, 1, {20, -3, 24, -1}},  // separators are laid out as items
     };
     for (const LayoutCase& c : cases) {
         CMenuComponent* menu = NewMenu(120, 40);
@@ -239,8 +241,11 @@ TEST_F(CoolMenuLayout, ItemsStackInsideTheMarginsAndTheWindowFitsThem) {
         props->SetProperty(L"MenuMarginRight", _variant_t(static_cast<long>(c.right)));
         props->SetProperty(L"MenuMarginBottom", _variant_t(static_cast<long>(c.bottom)));
         for (size_t i = 0; i < c.heights.size(); ++i) {
-            ASSERT_EQ(Append(menu, (L"ID_" + std::to_wstring(i)).c_str(), c.heights[i] ? c.heights[i] : 20), S_OK);
-            if (!c.heights[i]) Child(AsUI(menu), static_cast<long>(i) + 1)->UIShowComponent(FALSE);
+            const long h = c.heights[i];
+            ASSERT_EQ(Append(menu, (L"ID_" + std::to_wstring(i)).c_str(), h ? std::labs(h) : 20,
+                             h < 0 ? L"splitmenuitem" : nullptr),
+                      S_OK);
+            if (!h) Child(AsUI(menu), static_cast<long>(i) + 1)->UIShowComponent(FALSE);
         }
         ASSERT_EQ(AsUI(menu)->Execute(412, nullptr), S_OK);
 
@@ -250,12 +255,13 @@ TEST_F(CoolMenuLayout, ItemsStackInsideTheMarginsAndTheWindowFitsThem) {
         int y = c.top;
         for (size_t i = 0; i < c.heights.size(); ++i) {
             if (!c.heights[i]) continue;
+            const long h = std::labs(c.heights[i]);
             const RECT rc = RectOf(Child(AsUI(menu), static_cast<long>(i) + 1));
             EXPECT_EQ(rc.left, c.left) << i;
             EXPECT_EQ(rc.right, c.left + width) << i;
             EXPECT_EQ(rc.top, y) << i;
-            EXPECT_EQ(rc.bottom, y + c.heights[i]) << i;
-            y += c.heights[i];
+            EXPECT_EQ(rc.bottom, y + h) << i;
+            y += h;
         }
         EXPECT_EQ(client.right, 120) << c.left;
         EXPECT_EQ(client.bottom, y + c.bottom) << c.left;

@@ -10,15 +10,17 @@ add_wine_test(menus_scroll_tests
   PROPERTIES RESOURCE_LOCK desktop)
 
 # The popup menu "coolmenu": properties, skin values, creation, commands,
-# items and overflow, notifications and the chosen command, and the guarded
-# entry points. The menus take the focus and the foreground, so the tests
-# hold the desktop.
+# items and overflow, notifications and the chosen command, the guarded
+# entry points, and its items, menu style and separators. The menus take the focus
+# and the foreground, so the tests hold the desktop.
 add_wine_test(menus_menu_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menu_component_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_items_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_item_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_entry_guard_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_style_test.cpp
   LIBS duredudi_objs
   PROPERTIES RESOURCE_LOCK desktop)
 # The default theme is applied by the skin tests.

@@ -3,7 +3,8 @@
 //     parameter bag released with its scope, and typed reads of a bag's
 //     entries (support/param_bag.h, which the framework's tests share);
 //   - RecordingParent, a parent component over a real window that records
-//     the UI messages its children send it and answers them;
+//     the UI messages its children send it and answers them, and the
+//     commands they execute on it;
 //   - ComponentTest<T>, a fixture that registers T with the framework for
 //     the test, owns a host window and the parent component, and destroys
 //     the components the test made;
@@ -26,6 +27,7 @@
 
 #include "core/plugin.h"
 #include "core/runtime_component.h"
+#include "core/ui_object_ptr.h"
 #include "platform/entry_guard.h"
 #include "support/component_fixtures.h"
 #include "support/message_recorder.h"
@@ -107,9 +109,24 @@ public:
         });
     }
 
+    // A command a child executed on the parent, with its bag (held).
+    struct Execution {
+        long command;
+        UIObjectPtr<IXParam> bag;
+    };
+    // Records the command, then answers as the window base does.
+    bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override {
+        // Called from the framework's Execute.
+        return platform::GuardCallback<bool>("RecordingParent::ProcessExecuteCommand", false, [&] {
+            executions.push_back(Execution{command, UIObjectPtr<IXParam>(bag)});
+            return HostWrapper::ProcessExecuteCommand(command, bag, hr);
+        });
+    }
+
     std::vector<UINT> messages;      // every UI message, in order
     std::vector<Call> calls;         // WM_COMMAND and WM_NOTIFY
     std::vector<Command> commands;   // WM_COMMAND with its record
+    std::vector<Execution> executions;  // Execute on the parent, in order
     long answer = 0;                 // what WM_COMMAND and WM_NOTIFY answer
     std::function<void(UINT)> onEvent;
 };
@@ -269,6 +286,27 @@ inline void ExpectProperties(IUIProperty* props, const std::vector<PropertyRow>&
             EXPECT_TRUE(SameTyped(v, row.readBack)) << Show(v) << " wanted " << Show(row.readBack);
         }
     }
+}
+
+// ---- interfaces and bag pointers --------------------------------------------
+
+// Calls slot `slot` of an interface's table as a caller built elsewhere
+// does: the function at that place in the table, with the interface pointer
+// first and then the arguments (a reference parameter passed as a pointer).
+// Tests of an interface's binary layout go through it rather than through
+// the C++ names.
+template <class R, class... A>
+R CallSlot(void* iface, int slot, A... args) {
+    using Fn = R(STDMETHODCALLTYPE*)(void*, A...);
+    const Fn fn = reinterpret_cast<Fn>((*static_cast<void***>(iface))[slot]);
+    return fn(iface, args...);
+}
+
+// A pointer-sized entry of a bag (null when missing).
+inline void* GetPointerEntry(IXParam* bag, const wchar_t* name) {
+    void* p = nullptr;
+    if (FAILED(bag->GetPointer(const_cast<BSTR>(name), &p))) return nullptr;
+    return p;
 }
 
 }  // namespace testsupport

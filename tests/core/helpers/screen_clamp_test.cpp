@@ -88,4 +88,18 @@ TEST(CoreChildProperties, SetByIdAndByNameAndReadBackAsBool) {
     EXPECT_EQ(core::SetPropertyByName(nullptr, L"Width", core::IntegerVariant(VT_I4, 1)), STG_E_INVALIDPARAMETER);
 }
 
+TEST(CoreChildProperties, ReadByIdConvertsToAnIntegerOrAnswersTheFallback) {
+    const UIObjectPtr<CNoneWindowComponentBase> item(new CNoneWindowComponentBase());
+    IUIComponent* const c = item.get();
+    ASSERT_EQ(core::SetPropertyById(c, 599, core::IntegerVariant(VT_INT, 40)), S_OK);  // "Width"
+    EXPECT_EQ(core::ReadLongPropertyById(c, 599, -7), 40);
+    EXPECT_EQ(core::ReadLongPropertyById(c, 594, -7), -1);  // "Visible", VT_BOOL TRUE
+    ASSERT_EQ(core::SetPropertyById(c, 71, _variant_t(L"12")), S_OK);  // "Caption"
+    EXPECT_EQ(core::ReadLongPropertyById(c, 71, -7), 12);
+    ASSERT_EQ(core::SetPropertyById(c, 71, _variant_t(L"twelve")), S_OK);
+    EXPECT_EQ(core::ReadLongPropertyById(c, 71, -7), -7);  // does not convert
+    EXPECT_EQ(core::ReadLongPropertyById(c, 920, -7), -7);  // no such property
+    EXPECT_EQ(core::ReadLongPropertyById(nullptr, 599, -7), -7);
+}
+
 }  // namespace

@@ -1,0 +1,91 @@
+// The windowless-component template: what the window template does for a
+// window component, for a component painted by its host window. It derives
+// from the framework's windowless base (or a mix-in over it, such as the
+// item offsets) and runs every virtual the framework calls inside the entry
+// guard, with T's hooks:
+//
+//   class CItem : public CWindowlessComponentImpl<CItem> {
+//   public:
+//       DECLARE_UI_COMPONENT_CLASS(990000);
+//       core::EventAnswer OnEvent(const core::UIEvent& e, long& result);  // optional
+//       void OnDraw(WTL::CDC& dc, HRGN clip);                             // optional
+//   };
+//
+// - DispatchEvent: E_FAIL for a null result or handled; zeroes both, runs
+//   T::OnEvent inside the guard and lets the base handle what T leaves to it
+//   (core::EventAnswer, as in the window template).
+// - DrawComponent, CalcForegroundRect and OnResetSkin run T::OnDraw,
+//   T::OnCalcForegroundRect and T::OnSkinReset inside the guard; an
+//   exception draws nothing, measures FALSE and answers its HRESULT.
+// Commands are the framework base's. The hooks are plain members found by
+// name; each default is the base's own operation.
+#pragma once
+
+#include <windows.h>
+
+#include "atl/atlgdi.h"
+#include "core/wtl_window_component_impl.h"
+#include "platform/entry_guard.h"
+#include "vuruzo/component.h"
+
+template <class T, class TBase = CNoneWindowComponentBase>
+class CWindowlessComponentImpl : public TBase {
+public:
+    using TBase::TBase;
+
+    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam, LPARAM lParam,
+                                            long* result, BOOL* handled) override {
+        if (!result || !handled) return E_FAIL;
+        *result = 0;
+        *handled = FALSE;
+        return platform::GuardEntry(Trace(kTraceEvent), [&]() -> HRESULT {
+            switch (Self().OnEvent(core::UIEvent{sender, msg, hwnd, wParam, lParam}, *result)) {
+                case core::EventAnswer::Handled:
+                    *handled = TRUE;
+                    return S_OK;
+                case core::EventAnswer::Unhandled:
+                    return S_OK;
+                case core::EventAnswer::Default:
+                    break;
+            }
+            return TBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
+        });
+    }
+
+    void DrawComponent(WTL::CDC& dc, HRGN clip) override {
+        platform::GuardCallback<int>(Trace(kTraceDraw), 0, [&] {
+            Self().OnDraw(dc, clip);
+            return 0;
+        });
+    }
+
+    BOOL CalcForegroundRect(RECT& rect) override {
+        return platform::GuardCallback<BOOL>(Trace(kTraceMeasure), FALSE,
+                                             [&] { return Self().OnCalcForegroundRect(rect); });
+    }
+
+    HRESULT OnResetSkin() override {
+        return platform::GuardEntry(Trace(kTraceSkin), [&] { return Self().OnSkinReset(); });
+    }
+
+    // --- defaults of T's hooks ----------------------------------------------------
+    core::EventAnswer OnEvent(const core::UIEvent&, long&) { return core::EventAnswer::Default; }
+    void OnDraw(WTL::CDC& dc, HRGN clip) { TBase::DrawComponent(dc, clip); }
+    BOOL OnCalcForegroundRect(RECT& rect) { return TBase::CalcForegroundRect(rect); }
+    HRESULT OnSkinReset() { return TBase::OnResetSkin(); }
+
+protected:
+    // The component's own IUIComponent.
+    IUIComponent* SelfComponent() noexcept { return static_cast<IUIComponent*>(static_cast<CUIComponent*>(this)); }
+
+    enum TraceOp { kTraceEvent, kTraceDraw, kTraceMeasure, kTraceSkin, kTraceOps };
+    static const char* Trace(TraceOp op) noexcept {
+        static const char* const operations[kTraceOps] = {"DispatchEvent", "DrawComponent", "CalcForegroundRect",
+                                                          "OnResetSkin"};
+        static const char* names[kTraceOps] = {};
+        return core::ClassTraceName<T>(names[op], operations[op]);
+    }
+
+private:
+    T& Self() noexcept { return static_cast<T&>(*this); }
+};

@@ -61,14 +61,11 @@ CSimpleScrollMenuComponent::CSimpleScrollMenuComponent() {
     m_dwStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // never a tab stop
     m_dwExStyle = WS_EX_TOOLWINDOW;
     m_uTextFormat = DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
-    checkImage_.p = CResImageObject::_CreateInstance();
 }
 
 CSimpleScrollMenuComponent::~CSimpleScrollMenuComponent() {
     rows_.Clear();
     itemCount_ = -1;
-    if (checkImage_.p) checkImage_.p->Release();
-    checkImage_ = CResImageHolder{nullptr, FALSE};
 }
 
 int CSimpleScrollMenuComponent::ItemHeight() noexcept {
@@ -585,20 +582,14 @@ void CSimpleScrollMenuComponent::DrawRow(HDC dc, int row, const RECT& rc) {
 }
 
 void CSimpleScrollMenuComponent::DrawCheckImage(HDC dc, const RECT& rc) {
-    if (!checkImage_.p) return;
-    if (!checkImage_.assigned && !checkImage_.p->HasImage()) {
+    if (!checkImage_.Raw()) return;
+    if (!checkImage_.IsAssigned() && !checkImage_->HasImage()) {
         const wchar_t* path = ClassSkinStatics().checkImage;
-        if (path && *path) {
-            checkImage_.p->SetImage(path, false, false);
-            checkImage_.assigned = TRUE;  // a path that does not load is not read at every paint
-        }
+        // A path that does not load is not read at every paint.
+        if (path && *path) checkImage_.SetImage(path, false, false);
     }
-    Gdiplus::Image* image = GetImagePtr(checkImage_, L"CheckImage");
+    Gdiplus::Image* image = GetImagePtr(checkImage_.Holder(), L"CheckImage");
     if (!image) return;
-    const int width = static_cast<int>(image->GetWidth());
-    const int height = static_cast<int>(image->GetHeight());
     const int x = rc.left + EffectiveOffset(RenderLeft(), L"RenderLeft", ClassSkinStatics().renderLeft);
-    const int y = (rc.top + rc.bottom - height) / 2;
-    Gdiplus::Graphics graphics(dc);
-    graphics.DrawImage(image, x, y, width, height);
+    core::DrawImageAt(dc, image, x, (rc.top + rc.bottom - static_cast<int>(image->GetHeight())) / 2);
 }

@@ -199,7 +199,7 @@ private:
 
     // The check image: one image object, loaded from the class-level path
     // the first time the current row is drawn.
-    CResImageHolder checkImage_{nullptr, FALSE};
+    CResImageObjectPtr checkImage_;
     COLORREF hotColor_ = kDefaultHotColor;
     COLORREF highlightTextColor_ = kDefaultHighlightTextColor;
     bool highlightTextEnabled_ = false;

@@ -6,17 +6,12 @@
 
 #include "core/creation_timing.h"
 #include "core/log_module.h"
+#include "core/ui_object_ptr.h"
 #include "dazuve/DaZuveTest.h"
 #include "fake_logger.h"
+#include "lists/list_box_component.h"
 
-// Component classes named as the real ones.
-class CListBoxComponent {
-public:
-    virtual ~CListBoxComponent() = default;
-    // Handles 2026; the handling "takes" `cost` milliseconds of the clock.
-    void OnCreateFinished(core::PerfLoggerSlot& slot, DWORD cost, bool fail = false);
-};
-
+// The library's list box, and a class derived from it.
 class CDerivedListBox : public CListBoxComponent {};
 
 namespace menus {
@@ -49,17 +44,30 @@ protected:
 
 }  // namespace
 
-void CListBoxComponent::OnCreateFinished(core::PerfLoggerSlot& slot, DWORD cost, bool fail) {
-    core::CreationTiming timing(slot, this, L"CListBoxComponent::DispatchEvent", 135);
+namespace {
+
+// A creation-finished handling of `component` that "takes" `cost`
+// milliseconds of the clock, timed as the list box times its own.
+template <class T>
+void HandleCreateFinished(core::PerfLoggerSlot& slot, const T* component, DWORD cost, bool fail = false) {
+    core::CreationTiming timing(slot, component, L"CListBoxComponent::DispatchEvent", 135);
     g_now += cost;
     if (fail) throw std::runtime_error("creation failed");
 }
 
+// A component of class T with one reference, released with the scope.
+template <class T>
+UIObjectPtr<T> Make() {
+    return UIObjectPtr<T>(new T());
+}
+
+}  // namespace
+
 namespace {
 
 TEST_F(ServicesCreationTiming, MeasuredHandlingLogsOneLineAndQueuesOneTask) {
-    CListBoxComponent component;
-    component.OnCreateFinished(slot_, 16);
+    const auto component = Make<CListBoxComponent>();
+    HandleCreateFinished(slot_, component.get(), 16);
     ASSERT_EQ(log_.lines.size(), 1u);
     EXPECT_EQ(log_.lines[0].level, 2);
     EXPECT_EQ(log_.lines[0].format, L"CListBoxComponent::DispatchEvent 135 %s");
@@ -76,31 +84,31 @@ TEST_F(ServicesCreationTiming, MeasuredHandlingLogsOneLineAndQueuesOneTask) {
 }
 
 TEST_F(ServicesCreationTiming, HandlingWithinOneTickRecordsNothing) {
-    CListBoxComponent component;
-    component.OnCreateFinished(slot_, 0);
+    const auto component = Make<CListBoxComponent>();
+    HandleCreateFinished(slot_, component.get(), 0);
     EXPECT_TRUE(log_.lines.empty());
     EXPECT_EQ(DaZuveTest_GetPerfTaskCount(), 0);
 }
 
 TEST_F(ServicesCreationTiming, HandlingThatThrowsRecordsNothing) {
-    CListBoxComponent component;
-    EXPECT_THROW(component.OnCreateFinished(slot_, 5, true), std::runtime_error);
+    const auto component = Make<CListBoxComponent>();
+    EXPECT_THROW(HandleCreateFinished(slot_, component.get(), 5, true), std::runtime_error);
     EXPECT_TRUE(log_.lines.empty());
     EXPECT_EQ(DaZuveTest_GetPerfTaskCount(), 0);
 }
 
 TEST_F(ServicesCreationTiming, ClockWrapAroundStillMeasures) {
     g_now = 0xFFFFFFF8u;
-    CListBoxComponent component;
-    component.OnCreateFinished(slot_, 12);
+    const auto component = Make<CListBoxComponent>();
+    HandleCreateFinished(slot_, component.get(), 12);
     ASSERT_EQ(dazuve_test::PerfTasks().size(), 1u);
     EXPECT_EQ(dazuve_test::PerfTasks()[0].ms, 12);
 }
 
 TEST_F(ServicesCreationTiming, WithoutLoggerTheMeasurementIsStillQueued) {
     core::PerfLoggerSlot none{nullptr};
-    CDerivedListBox component;
-    static_cast<CListBoxComponent&>(component).OnCreateFinished(none, 3);
+    const auto component = Make<CDerivedListBox>();
+    HandleCreateFinished(none, static_cast<const CListBoxComponent*>(component.get()), 3);
     const auto tasks = dazuve_test::PerfTasks();
     ASSERT_EQ(tasks.size(), 1u);
     // The run-time type is the object's own.

@@ -401,6 +401,10 @@ def images():
     yield r"common\LinkList_DownArrow.png", arrow_button(16, 15, "down", link_states)
     yield r"common\transmenu_bkgnd.png", panel(60, 60, WHITE, BORDER, 4, 235)
     yield r"mainframe\mainmenubk.png", main_menu_background()
+    # The main-menu item's hot image: a strip of two frames (hot, pushed),
+    # drawn stretched into the item, frame 0 while hot.
+    yield r"mainframe\mainmenu_hot.png", strip([panel(24, 22, FACE_HOT, ACCENT, 3),
+                                                 panel(24, 22, FACE_DOWN, ACCENT, 3)])
     portrait = Canvas(26, 26)
     portrait.circle(13, 13, 13, BORDER, ring=2)
     yield r"contactlist\portrait_frame_small.png", portrait
@@ -468,6 +472,50 @@ def images():
         yield "appcenter\\%s.png" % name, badge
     yield r"appcenter\app_hotlist_bkg.png", panel(40, 40, FACE, BORDER, 4)
     yield r"appcenter\app_hotlist_hotbkg.png", panel(40, 40, FACE_HOT, BORDER_HOT, 4)
+    # The application-centre box: the images of its properties and a few
+    # application icons.
+    for name, fill, border in (("app_choose_bk", FACE_HOT, BORDER_HOT), ("app_hot_bk", FACE, ACCENT_LIGHT),
+                               ("app_default_hot", FACE_HOT, ACCENT_LIGHT)):
+        yield "appcenter\\%s.png" % name, panel(58, 76, fill, border, 5)
+    for name, colour in (("app_delete", RED), ("app_delete_hot", (235, 100, 90, 255))):
+        button = Canvas(19, 19)
+        button.circle(9.5, 9.5, 9, colour, ring=None)
+        button.line(6, 6, 13, 13, WHITE, 2)
+        button.line(13, 6, 6, 13, WHITE, 2)
+        yield "appcenter\\%s.png" % name, button
+    edit = Canvas(19, 19)
+    edit.circle(9.5, 9.5, 9, ACCENT)
+    edit.line(6, 13, 13, 6, WHITE, 2.5)
+    edit.rect(5, 13, 3, 2, WHITE)
+    yield r"appcenter\app_edit.png", edit
+    marker = Canvas(10, 52)
+    marker.rect(4, 2, 2, 48, ACCENT)
+    marker.polygon([(0, 0), (10, 0), (5, 5)], ACCENT)
+    marker.polygon([(0, 52), (10, 52), (5, 47)], ACCENT)
+    yield r"appcenter\app_insert_marker.png", marker
+    new_mark = Canvas(20, 15)
+    new_mark.round_box(0, 0, 20, 15, (240, 150, 30, 255), WHITE, 5)
+    new_mark.rect(6, 4, 8, 2, WHITE)
+    new_mark.rect(6, 9, 8, 2, WHITE)
+    yield r"appcenter\app_new.png", new_mark
+    for name, fill in (("app_scroll_thumb", (190, 198, 212, 255)), ("app_scroll_thumb_hot", ACCENT_LIGHT)):
+        yield "appcenter\\%s.png" % name, panel(6, 20, fill, fill, 3)
+    hot_line = Canvas(58, 2)
+    hot_line.rect(0, 0, 58, 2, ACCENT_LIGHT)
+    yield r"appcenter\app_hot_line.png", hot_line
+    yield r"appcenter\app_close.png", close_box(0)
+    yield r"appcenter\app_close_hot.png", close_box(1)
+    for name, fill, border in (("app_store", FACE, BORDER), ("app_store_hot", FACE_HOT, BORDER_HOT)):
+        store = panel(58, 22, fill, border, 4)
+        store.rect(24, 6, 10, 10, ACCENT)
+        yield "appcenter\\%s.png" % name, store
+    for name, colour in (("mail", ACCENT), ("calendar", RED), ("notes", (232, 190, 90, 255)),
+                         ("phone", GREEN), ("music", (150, 90, 200, 255)), ("photos", (40, 170, 190, 255))):
+        icon = Canvas(44, 44)
+        icon.round_box(0, 0, 44, 44, colour, colour, 9)
+        icon.round_box(11, 11, 22, 22, WHITE, WHITE, 5)
+        icon.circle(22, 22, 6, colour)
+        yield "appcenter\\icon_%s.png" % name, icon
     yield r"appcenter\reminder_bk.png", panel(60, 60, (255, 255, 245, 255), BORDER, 5)
     yield r"appcenter\reminder_close.png", strip([close_box(0), close_box(1), close_box(2)])
     yield r"appcenter\reminder_next.png", arrow_button(16, 16, "right", arrow_states[:3])

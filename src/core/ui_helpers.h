@@ -142,6 +142,9 @@ public:
     HRESULT SetImage(const wchar_t* path, bool reload, bool colorize);
     // Whether an image was given (SetImage, or a look-up through Holder()).
     bool IsAssigned() const noexcept { return m_holder.assigned != FALSE; }
+    // Records that an image was given without loading one (a property
+    // setter marks its holder before it loads the path).
+    void MarkAssigned(bool assigned = true) noexcept { m_holder.assigned = assigned ? TRUE : FALSE; }
     // The object and that record as the framework's image look-ups take
     // them (CUIComponent::GetImagePtr).
     CResImageHolder& Holder() noexcept { return m_holder; }

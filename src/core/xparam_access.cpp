@@ -139,6 +139,15 @@ void SetUInt(const IXParamPtr& bag, const wchar_t* key, UINT value) {
     Write(bag, key, v);
 }
 
+void SetInt(const IXParamPtr& bag, const wchar_t* key, int value) {
+    Checked(bag);
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_INT;
+    V_INT(&v) = value;
+    Write(bag, key, v);
+}
+
 void SetFlag(const IXParamPtr& bag, const wchar_t* key, BOOL value) {
     Checked(bag);
     VARIANT v;

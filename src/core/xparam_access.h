@@ -51,6 +51,7 @@ void* GetPtr(const IXParamPtr& bag, const wchar_t* key);
 bool Has(const IXParamPtr& bag, const wchar_t* key);
 
 void SetLong(const IXParamPtr& bag, const wchar_t* key, long value);
+void SetInt(const IXParamPtr& bag, const wchar_t* key, int value);  // VT_INT
 void SetULong(const IXParamPtr& bag, const wchar_t* key, unsigned long value);
 void SetUInt(const IXParamPtr& bag, const wchar_t* key, UINT value);
 void SetFlag(const IXParamPtr& bag, const wchar_t* key, BOOL value);  // VT_I2 -1 / 0
@@ -179,3 +180,6 @@ XPARAM_GETTER(MenuItemID, L"MenuItemID", _bstr_t, Str)
 XPARAM_GETTER(nItem, L"nItem", long, Long)
 XPARAM_GETTER(bSkipIfVisible, L"bSkipIfVisible", BOOL, Flag)
 XPARAM_GETTER(bUpdate, L"bUpdate", BOOL, Flag)
+XPARAM_SETTER(nItem, L"nItem", long, Long)
+XPARAM_SETTER(bSkipIfVisible, L"bSkipIfVisible", BOOL, Flag)
+XPARAM_SETTER(bUpdate, L"bUpdate", BOOL, Flag)

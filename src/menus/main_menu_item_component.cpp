@@ -1,11 +1,55 @@
 #include "menus/main_menu_item_component.h"
 
+#include <gdiplus.h>
+
+#include <memory>
+
 #include "core/property_map_builder.h"
+#include "core/string_copy.h"
+#include "core/ui_helpers.h"
 
 IMPLEMENT_UI_COMPONENT_CLASS(CMainMenuItemComponent, L"coolmainmenuitem");
 
 void CMainMenuItemComponent::BuildPropertyMap() {
-    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock).FinishWindowless();
+    using C = CMainMenuItemComponent;
+    using I = CMenuItemComponent;
+    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock)
+        .Named<I>(276, L"IsMenuItem", &I::GetIsMenuItem, nullptr)
+        .Named(514, L"SubMenuParam", &I::GetSubMenuParam, &I::SetSubMenuParam)
+        .Named(513, L"SubMenuArrow", &I::GetSubMenuArrow, &I::SetSubMenuArrow)
+        .Named<C>(532, L"TextLeft", &C::GetTextLeft, &C::SetTextLeft)
+        .Named<C>(436, L"RenderLeft", &C::GetRenderLeft, &C::SetRenderLeft)
+        .Named<C>(264, L"ImageLeft", &C::GetImageLeft, &C::SetImageLeft)
+        .Named(259, L"Image", &I::GetImage, &I::SetImage)
+        .Named(76, L"Check", &I::GetCheck, &I::SetCheck)
+        .Named(429, L"Radio", &I::GetRadio, &I::SetRadio)
+        .Named(222, L"HighlightColor", &I::GetHighlightColor, &I::SetHighlightColor)
+        .Named(82, L"CheckImage", &I::GetCheckImage, &I::SetCheckImage)
+        .Named(431, L"RadioImage", &I::GetRadioImage, &I::SetRadioImage)
+        .Named(225, L"HighlightTextColor", &I::GetHighlightTextColor, &I::SetHighlightTextColor)
+        .Named(150, L"EnableHighlightTextColor", &I::GetEnableHighlightTextColor, &I::SetEnableHighlightTextColor)
+        .Named(885, L"MMICHot", &C::GetMMICHot, &C::SetMMICHot)
+        .Named(295, L"ItemHeight", &C::GetItemHeight, &C::SetItemHeight)
+        // The hot image and its drawing parameters (882 its frame count).
+        .ById(878, &C::GetHotImage, &C::SetHotImage)
+        .ById(882, &C::GetHotFrames, &C::SetHotFrames)
+        .ById(880, &C::GetHotStretch, &C::SetHotStretch)
+        .ById(879, &C::GetHotReserved, &C::SetHotReserved)
+        .ById(881, &C::GetHotThreePart, &C::SetHotThreePart)
+        .ById(883, &C::GetHotCapLeft, &C::SetHotCapLeft)
+        .ById(884, &C::GetHotCapRight, &C::SetHotCapRight)
+        // The highlight effect's own properties.
+        .ById<C>(220, &C::OnGetHighlight, &C::OnSetHighlight)
+        .ById<C>(224, &C::OnGetHighlightElapse, &C::OnSetHighlightElapse)
+        .ById<C>(337, &C::OnGetMaxHighlightCount, &C::OnSetMaxHighlightCount)
+        .ById<C>(226, &C::OnGetHighlightColor1, &C::OnSetHighlightColor1)
+        .ById<C>(227, &C::OnGetHighlightColor2, &C::OnSetHighlightColor2)
+        .ById<C>(228, &C::OnGetHighlightGradient, &C::OnSetHighlightGradient)
+        .ById<C>(229, &C::OnGetHighlightGradientAngle, &C::OnSetHighlightGradientAngle)
+        .ById<C>(230, &C::OnGetHighlightHollow, &C::OnSetHighlightHollow)
+        .ById<C>(231, &C::OnGetHighlightMargin, &C::OnSetHighlightMargin)
+        .ById<C>(614, &C::OnGetAutoCancelHighlight, &C::OnSetAutoCancelHighlight)
+        .FinishWindowless();
 }
 
 IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMainMenuItemComponent);
@@ -17,4 +61,131 @@ std::vector<core::ClassSkinValue> CMainMenuItemComponent::ClassSkinValues() {
     values.emplace_back(L"EnableHighlightTextColor", s.enableHighlightTextColor);
     values.emplace_back(L"Height", s.height);
     return values;
+}
+
+CMainMenuItemComponent::CMainMenuItemComponent() = default;
+CMainMenuItemComponent::~CMainMenuItemComponent() = default;
+
+// ---------------------------------------------------------------------------
+// Properties
+
+long CMainMenuItemComponent::GetHotImage(VARIANT* out) {
+    return core::PropGetString(core::OrEmpty(hotImage_.GetImageFile()), out);
+}
+
+// Only a string names a file; any other value gives an empty path.
+long CMainMenuItemComponent::SetHotImage(VARIANT value) {
+    const wchar_t* path = V_VT(&value) == VT_BSTR && V_BSTR(&value) ? V_BSTR(&value) : L"";
+    hotImage_.SetImage(path, true, m_bColorize != FALSE);
+    return S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Hooks
+
+HRESULT CMainMenuItemComponent::OnSkinReset() {
+    const ClassSkin& s = ClassSkinStatics();
+    const HRESULT hr = ResetFromSkin(s);
+    hotFill_ = static_cast<COLORREF>(s.highlightColor);
+    return hr;
+}
+
+void CMainMenuItemComponent::OnMouseLeave() {
+    if (!IsVisible() || !IsEnable() || (!mmicHot_ && !m_bPressed)) return;
+    mmicHot_ = false;
+    m_bPressed = FALSE;
+    InvalidateItem();
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CMainMenuItemComponent::OnDraw(WTL::CDC& dc, HRGN) {
+    if (dc.IsNull()) return;
+    EnsureDefaultImages(ClassSkinStatics(), false);
+    const WTL::CSaveDC saved(dc);
+    const RECT rc = m_rcComponent;
+    if (IsHighlightOn()) {
+        Gdiplus::Graphics graphics(static_cast<HDC>(dc));
+        DrawHighlightEffect(graphics, rc, 0);
+    }
+    if (mmicHot_) DrawHotBackground(dc, rc);
+    itemHeight_ = rc.bottom - rc.top;
+    DrawCheckMark(dc, rc);
+    DrawIcon(dc, rc);
+    DrawMainCaption(dc, rc);
+    if (HasSubMenu()) DrawSubMenuArrow(dc, rc);
+}
+
+void CMainMenuItemComponent::DrawHotBackground(HDC dc, const RECT& rc) {
+    Gdiplus::Graphics graphics(dc);
+    const Gdiplus::Rect area(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    if (hotImage_.HasImage() && hotImage_.DrawImage(graphics, area, 0, 1.0f)) return;
+    const Gdiplus::SolidBrush fill(
+        Gdiplus::Color(255, GetRValue(hotFill_), GetGValue(hotFill_), GetBValue(hotFill_)));
+    graphics.FillRectangle(&fill, area);
+}
+
+namespace {
+
+// A GDI+ bitmap over the bits of the 32-bpp DIB section selected into the
+// DC, or null for any other surface.
+std::unique_ptr<Gdiplus::Bitmap> DibBitsOf(HDC dc) {
+    const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
+    DIBSECTION dib{};
+    if (!selected || ::GetObjectW(selected, sizeof(dib), &dib) != sizeof(dib)) return nullptr;
+    const BITMAP& bm = dib.dsBm;
+    if (!bm.bmBits || bm.bmBitsPixel != 32 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
+    ::GdiFlush();
+    const INT stride = bm.bmWidthBytes;
+    auto* first = static_cast<BYTE*>(bm.bmBits);
+    // A bottom-up DIB keeps its top row last.
+    if (dib.dsBmih.biHeight > 0) {
+        first += static_cast<size_t>(bm.bmHeight - 1) * static_cast<size_t>(stride);
+        return std::make_unique<Gdiplus::Bitmap>(bm.bmWidth, bm.bmHeight, -stride, PixelFormat32bppARGB, first);
+    }
+    return std::make_unique<Gdiplus::Bitmap>(bm.bmWidth, bm.bmHeight, stride, PixelFormat32bppARGB, first);
+}
+
+}  // namespace
+
+void CMainMenuItemComponent::DrawMainCaption(HDC dc, const RECT& rc) {
+    if (m_strCaption.empty()) return;
+    RECT text = rc;
+    text.left += EffectiveOffset(TextLeft(), L"TextLeft");
+    const LONG screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    if (screenWidth < text.right - text.left) text = RECT{text.left, text.top, screenWidth - text.left, text.top + itemHeight_};
+
+    COLORREF colour = IsEnable() ? m_clrText : m_clrDisabledText;
+    if (highlightTextEnabled_ && mmicHot_ && IsEnable()) colour = static_cast<COLORREF>(highlightTextColor_);
+
+    LOGFONTW logFont{};
+    const HFONT font = GetCurrentFont();
+    if (!font || !::GetObjectW(font, sizeof(logFont), &logFont)) return;
+    // GDI+ drawing on a DC leaves a 32-bpp DIB's alpha at 0, which a
+    // layered window shows as nothing: over such a DIB the caption is drawn
+    // into its bits, where it keeps its alpha (254 inside the strokes, the
+    // antialiased coverage of that at their edges).
+    std::unique_ptr<Gdiplus::Bitmap> bits = DibBitsOf(dc);
+    POINT origin{0, 0};
+    if (bits) ::LPtoDP(dc, &origin, 1);
+    std::unique_ptr<Gdiplus::Graphics> onBits = bits ? std::make_unique<Gdiplus::Graphics>(bits.get()) : nullptr;
+    Gdiplus::Graphics onDc(dc);
+    Gdiplus::Graphics& graphics = onBits ? *onBits : onDc;
+    if (onBits) {
+        graphics.TranslateTransform(static_cast<Gdiplus::REAL>(origin.x), static_cast<Gdiplus::REAL>(origin.y));
+    }
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    const Gdiplus::Font gdiFont(dc, &logFont);
+    Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsLineLimit);
+    format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    format.SetAlignment(Gdiplus::StringAlignmentNear);
+    const Gdiplus::SolidBrush brush(
+        Gdiplus::Color(kCaptionAlpha, GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(text.left), static_cast<Gdiplus::REAL>(text.top),
+                                static_cast<Gdiplus::REAL>(text.right - text.left),
+                                static_cast<Gdiplus::REAL>(text.bottom - text.top));
+    graphics.DrawString(m_strCaption.c_str(), static_cast<INT>(m_strCaption.size()), &gdiFont, layout, &format,
+                        &brush);
 }

@@ -1,13 +1,18 @@
 #include "menus/menu_component.h"
 
+#include <windowsx.h>
+
 #include <cwchar>
 #include <utility>
 #include <vector>
 
 #include "core/creation_timing.h"
+#include "core/popup_menu_helper.h"
 #include "core/property_map_builder.h"
 #include "core/string_copy.h"
 #include "core/ui_helpers.h"
+#include "menus/menu_item_selector.h"
+#include "vuruzo/call_helper.h"
 #include "vuruzo/ui_helper.h"
 
 IMPLEMENT_UI_COMPONENT_CLASS(CMenuComponent, L"coolmenu");
@@ -59,6 +64,7 @@ constexpr long kNotifyItem = 1;
 constexpr long kNotifyDestroyed = 2;
 
 constexpr const wchar_t* kDefaultItemClass = L"coolmenuitem";
+constexpr const wchar_t* kScrollMenuClass = L"simplescrollmenu";
 constexpr const wchar_t* kSeparatorClass = L"splitmenuitem";
 constexpr const wchar_t* kBackgroundImage = L"common\\transmenu_bkgnd.png";
 
@@ -70,12 +76,30 @@ constexpr long kPropTextLeft = 532;
 constexpr long kPropNoPrefix = 376;
 constexpr long kPropMaxHighlightCount = 337;
 constexpr long kPropHighlight = 220;
+// An embedded scroll menu's hot row and row count, and its command that
+// scrolls a row into view.
+constexpr long kPropScrollHotItem = 697;
+constexpr long kPropScrollItemCount = 289;
+constexpr long kCmdScrollEnsureVisible = 773;
 
 bool IsSeparatorClass(const wchar_t* className) noexcept {
     return className && _wcsicmp(className, kSeparatorClass) == 0;
 }
 
 bool IsMenuItem(IUIComponent* child) { return core::ReadBoolProperty(child, L"IsMenuItem"); }
+
+// An embedded simple scroll menu (a class that cannot be read is none).
+bool IsScrollMenu(IUIComponent* child) {
+    BSTR name = nullptr;
+    if (!child || FAILED(child->UIGetClassName(&name)) || !name) return false;
+    const _bstr_t owned(name, false);
+    return _wcsicmp(owned, kScrollMenuClass) == 0;
+}
+
+long ScrollHotRow(IUIComponent* scrollMenu) { return core::ReadLongPropertyById(scrollMenu, kPropScrollHotItem, -1); }
+void SetScrollHotRow(IUIComponent* scrollMenu, long row) {
+    core::SetPropertyById(scrollMenu, kPropScrollHotItem, core::IntegerVariant(VT_INT, row));
+}
 
 UIObjectPtr<IUIComponent> ChildAt(IUIComponent* parent, long index) {
     IUIComponent* child = nullptr;
@@ -363,13 +387,62 @@ HRESULT CMenuComponent::Popup(long x, long y, IUIEventPoint* owner, BOOL modal) 
     return S_OK;
 }
 
-HRESULT CMenuComponent::PopupFromXml(const wchar_t*, const wchar_t*, long, long, long, IUIEventPoint*) {
-    return E_NOTIMPL;
+HRESULT CMenuComponent::PopupFromXml(const wchar_t* file, const wchar_t* node, long x, long y, long,
+                                     IUIEventPoint* owner) {
+    if (!file || !*file || !node || !*node) return E_FAIL;
+    const UIObjectPtr<IUIComponent> self(SelfComponent());
+    RECT menuRect{};
+    if (HasWindow()) ::GetWindowRect(m_hWnd, &menuRect);
+    const UIObjectPtr<IUIEventPoint> subOwner(owner ? owner : owner_.get());
+    CPopupMenuHelper helper;
+    if (!helper.Load(file, node)) return E_FAIL;
+    IUIComponent* const sub = helper.GetMenu();
+    if (subOwner) {
+        for (const long command : {kCmdNotifyShown, kCmdNotifyItems}) {
+            const IXParamPtr bag = CreateXParamPtr();
+            XParamSetEventPointPtr(bag, subOwner.get());
+            sub->Execute(command, bag.get());
+        }
+    }
+    sub->Execute(kCmdLayoutItems, nullptr);
+
+    RECT subRect{};
+    if (const HWND subWindow = GetComponentHWND(sub)) ::GetWindowRect(subWindow, &subRect);
+    const long width = subRect.right - subRect.left;
+    const long height = subRect.bottom - subRect.top;
+    const RECT monitor = MultiMonitor::GetFullScreenRectInCurrentMonitor(POINT{x, y}, MONITOR_DEFAULTTONEAREST);
+    // Right of the item, else left of this menu; down from the item's top,
+    // else up to end there; never beyond the monitor's left or top.
+    if (x + width > monitor.right) x = menuRect.left - width;
+    if (x < monitor.left) x = monitor.left;
+    if (y + height > monitor.bottom) y -= height;
+    if (y < monitor.top) y = monitor.top;
+    helper.Show(x, y, subOwner.get());
+    return S_OK;
 }
 
-HRESULT CMenuComponent::AddEvenMoreItem(const wchar_t*, const wchar_t*, bool, bool, bool) { return E_NOTIMPL; }
+HRESULT CMenuComponent::AddEvenMoreItem(const wchar_t*, const wchar_t* text, bool withSeparator, bool highlight,
+                                        bool flash) {
+    if (withSeparator) CreateMenuItem(kSeparatorClass, kEvenMoreItemId, 2, L"", L"", 0, 0, 1);
+    CreateMenuItem(kDefaultItemClass, kEvenMoreItemId, -1, text, L"", 0, highlight ? 1 : 0, flash ? 1 : 0);
+    return S_OK;
+}
 
-HRESULT CMenuComponent::SelectOverflowItem(CommandRecord&, std::wstring&) { return E_NOTIMPL; }
+HRESULT CMenuComponent::SelectOverflowItem(CommandRecord& chosen, std::wstring& chosenId) {
+    CSimpleMenuItemSelector selector(evenMoreText_, &overflow_);
+    CTmpWndComponent owner(::GetActiveWindow());
+    INT_PTR result = 0;
+    {
+        CDialogHelper dialog(static_cast<IUIComponent*>(&owner), CSimpleMenuItemSelector::kXmlFile,
+                             CSimpleMenuItemSelector::kDialogId);
+        result = dialog.DoModal(&selector);
+    }
+    const CScrollMenuItem* entry = overflow_.GetAt(selector.ChosenIndex());
+    if (result != 1 || !entry) return E_ABORT;
+    chosenId = entry->id;
+    chosen = CommandRecord{0, LOWORD(core::MapCommandId(chosenId.c_str())), 0, nullptr};
+    return S_OK;
+}
 
 UIObjectPtr<IUIComponent> CMenuComponent::CreateItemComponent(const wchar_t* className, const wchar_t* id,
                                                              long height, const wchar_t* text, const wchar_t* image,
@@ -618,6 +691,116 @@ void CMenuComponent::OnMouseLeave() {
     if (under && ::IsChild(m_hWnd, under)) ::SetFocus(m_hWnd);
 }
 
+std::vector<UIObjectPtr<IUIComponent>> CMenuComponent::MenuItems() {
+    std::vector<UIObjectPtr<IUIComponent>> items;
+    long count = 0;
+    if (FAILED(GetChildComponentCount(&count))) return items;
+    for (long i = 0; i < count; ++i) {
+        UIObjectPtr<IUIComponent> child = ChildAt(SelfComponent(), i);
+        if (child && IsMenuItem(child.get())) items.push_back(std::move(child));
+    }
+    return items;
+}
+
+void CMenuComponent::InvalidateItem(IUIComponent* item) {
+    RECT rc{};
+    if (!HasWindow() || !item || FAILED(item->UIGetRect(&rc))) return;
+    ::InvalidateRect(m_hWnd, &rc, TRUE);
+}
+
+bool CMenuComponent::OnKeyDown(WPARAM key) {
+    switch (key) {
+        case VK_RETURN:
+            // A hot item took Enter before the menu sees it.
+            CloseMenuStack();
+            return true;
+        case VK_LEFT:
+            if (stack_ && stack_->GetCount() > 1)
+                if (const HWND previous = stack_->GetPreviousMenu()) ::SetFocus(previous);
+            return true;
+        case VK_UP:
+        case VK_DOWN: MoveHotItem(key == VK_DOWN); return true;
+        default: return false;
+    }
+}
+
+bool CMenuComponent::IsHotForKey(IUIComponent* item, bool down) {
+    if (!IsScrollMenu(item)) return core::ReadBoolProperty(item, L"Hot");
+    const long row = ScrollHotRow(item);
+    const long rows = core::ReadLongPropertyById(item, kPropScrollItemCount, -1);
+    if (row == -1 || rows < 1) return false;
+    if (row == (down ? rows - 1 : 0)) {
+        SetScrollHotRow(item, -1);  // the key leaves the scroll menu
+        return true;
+    }
+    keyInScrollMenu_ = true;
+    if (const HWND window = GetComponentHWND(item)) ::SetFocus(window);
+    return true;
+}
+
+void CMenuComponent::MoveScrollMenuRow(IUIComponent* scrollMenu, bool down) {
+    const long row = ScrollHotRow(scrollMenu);
+    const long rows = core::ReadLongPropertyById(scrollMenu, kPropScrollItemCount, -1);
+    long next = row;
+    if (down)
+        next = row == -1 ? 0 : row + 1;
+    else if (row != -1)
+        next = row - 1;
+    else if (rows > 0)
+        next = rows - 1;
+    SetScrollHotRow(scrollMenu, next);
+    const IXParamPtr bag = CreateXParamPtr();
+    XParamSetnItem(bag, next);
+    XParamSetbSkipIfVisible(bag, TRUE);
+    XParamSetbUpdate(bag, TRUE);
+    scrollMenu->Execute(kCmdScrollEnsureVisible, bag.get());
+    if (const HWND window = GetComponentHWND(scrollMenu)) ::SetFocus(window);
+}
+
+void CMenuComponent::MoveHotItem(bool down) {
+    const std::vector<UIObjectPtr<IUIComponent>> items = MenuItems();
+    const int n = static_cast<int>(items.size());
+    keyInScrollMenu_ = false;
+    int current = -1;
+    for (int i = 0; i < n && current < 0; ++i)
+        if (IsHotForKey(items[i].get(), down)) current = i;
+    int target = current;
+    if (!keyInScrollMenu_) {
+        target = down ? current + 1 : current - 1;
+        if (target >= n) target = 0;
+        if (target < 0) target = n - 1;
+    }
+    IUICore* const uiCore = GetUICoreInstance();
+    for (int d = 0; d < n; ++d) {
+        IUIComponent* const item = items[d].get();
+        if (d == target && IsScrollMenu(item)) {
+            MoveScrollMenuRow(item, down);
+            continue;
+        }
+        const bool hot = d == target;
+        if (core::ReadBoolProperty(item, L"Hot") != hot) InvalidateItem(item);
+        core::SetPropertyByName(item, L"Hot", _variant_t(hot));
+        if (hot && uiCore) uiCore->NotifyMenuItemHot(item);
+    }
+}
+
+void CMenuComponent::OnMouseMove(POINT pt) {
+    if (pt.x == lastMouse_.x && pt.y == lastMouse_.y) return;
+    lastMouse_ = pt;
+    if (!hasSimpleScrollMenu_ || !HasWindow()) return;
+    POINT cursor{};
+    if (!::GetCursorPos(&cursor)) return;
+    ::ScreenToClient(m_hWnd, &cursor);
+    for (const UIObjectPtr<IUIComponent>& item : MenuItems()) {
+        if (!IsScrollMenu(item.get())) continue;
+        RECT rc{};
+        if (SUCCEEDED(item->UIGetRect(&rc)) && ::PtInRect(&rc, cursor)) break;
+        if (ScrollHotRow(item.get()) == -1) continue;
+        SetScrollHotRow(item.get(), -1);
+        InvalidateItem(item.get());
+    }
+}
+
 core::EventAnswer CMenuComponent::OnEvent(const core::UIEvent& e, long& result) {
     using A = core::EventAnswer;
     switch (e.msg) {
@@ -627,6 +810,8 @@ core::EventAnswer CMenuComponent::OnEvent(const core::UIEvent& e, long& result) 
         case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(e.lParam)); return A::Handled;
         case WM_NOTIFY: return result = OnNotify(e.sender, e.hwnd, e.wParam, e.lParam), A::Handled;
         case WM_COMMAND: return result = OnChosenCommand(e.sender, e.hwnd, e.wParam, e.lParam), A::Handled;
+        case WM_KEYDOWN: return OnKeyDown(e.wParam) ? A::Handled : A::Default;
+        case WM_MOUSEMOVE: OnMouseMove(POINT{GET_X_LPARAM(e.lParam), GET_Y_LPARAM(e.lParam)}); return A::Default;
         case WM_LBUTTONDOWN: return A::Handled;
         case WM_LBUTTONUP: return A::Handled;
         case WM_MOUSELEAVE: OnMouseLeave(); return A::Default;

@@ -2,7 +2,12 @@
 // children are menu items (and separators), with one "MenuStyle" child that
 // makes the window behave as a menu. All open menus form the framework's
 // menu stack. The chosen command goes to the owner event point, or to the
-// parent component as a UI message.
+// parent component as a UI message. Up and Down move the hot item (and the
+// hot row of an embedded simple scroll menu), Enter closes the stack, Left
+// goes back to the previous menu. Items open their sub-menus through
+// command 411, which loads them from XML and places them beside the menu.
+// Items past "MaxItemCount" wait in the overflow list; the popup then ends
+// with a separator and a "..." entry that opens a selector dialog of them.
 // Registered as "coolmenu"; a window component.
 #pragma once
 
@@ -11,6 +16,7 @@
 #include <comutil.h>
 
 #include <string>
+#include <vector>
 
 #include "atl/atlwin.h"
 #include "core/command_table.h"
@@ -128,7 +134,7 @@ public:
     ~CMenuComponent() override;
 
     // Adds the separator (when asked) and the even-more entry at the end of
-    // the menu. Not offered by this class: E_NOTIMPL, nothing is added.
+    // the menu, both with kEvenMoreItemId, past the overflow rule; S_OK.
     virtual HRESULT AddEvenMoreItem(const wchar_t* ignoredId, const wchar_t* text, bool withSeparator,
                                     bool highlight, bool flash);
     // Creates one item child of className with the menu's offsets and lays
@@ -141,7 +147,11 @@ public:
     HRESULT LayoutItems();
     HRESULT IsRelatedMenuWindow(HWND window);
     HRESULT Popup(long x, long y, IUIEventPoint* owner, BOOL modal);
-    // Loading sub-menus from XML is not offered by this class: E_NOTIMPL.
+    // Loads the menu of an XML file's node and shows it, not modal, at the
+    // screen point (an item's top-right corner), moved left of this menu or
+    // up to end at the point where it does not fit on the point's monitor.
+    // The owner given, else this menu's, hears of it. E_FAIL when nothing
+    // loads.
     HRESULT PopupFromXml(const wchar_t* file, const wchar_t* node, long x, long y, long itemHeight,
                          IUIEventPoint* owner);
     HRESULT AppendItem(const wchar_t* className, const wchar_t* id, long height, const wchar_t* text,
@@ -151,9 +161,9 @@ public:
     HRESULT RemoveItem(const wchar_t* id);
 
 protected:
-    // The even-more entry was chosen: fills the record of the overflow entry
-    // picked in the selector and answers S_OK, or answers a failure for a
-    // cancelled selection. Not offered by this class: E_NOTIMPL.
+    // The even-more entry was chosen: runs the selector dialog over the
+    // overflow list, fills the record of the entry picked and answers S_OK;
+    // E_ABORT for a cancelled selection or no valid choice.
     virtual HRESULT SelectOverflowItem(CommandRecord& chosen, std::wstring& chosenId);
 
 public:
@@ -250,6 +260,19 @@ private:
                                 WPARAM wParam, LPARAM lParam);
     void CloseMenuStack();
     void OnMouseLeave();
+    // Enter, Left, Up and Down; false for any other key.
+    bool OnKeyDown(WPARAM key);
+    void MoveHotItem(bool down);
+    // Whether the n-th menu item counts as hot for a key; an embedded
+    // scroll menu at its edge row lets its row go, one in the middle takes
+    // the key (keyInScrollMenu_).
+    bool IsHotForKey(IUIComponent* item, bool down);
+    void MoveScrollMenuRow(IUIComponent* scrollMenu, bool down);
+    void OnMouseMove(POINT pt);
+    // The menu items (children whose "IsMenuItem" is TRUE), in child order.
+    std::vector<UIObjectPtr<IUIComponent>> MenuItems();
+    // The one repaint funnel: the item's box in the menu window.
+    void InvalidateItem(IUIComponent* item);
 
     // Commands.
     HRESULT CmdAppendItem(const IXParamPtr& bag);

@@ -157,14 +157,15 @@ core::EventAnswer CMenuItemComponent::OnEvent(const core::UIEvent& e, long& resu
     return SUCCEEDED(hr) && handled ? A::Handled : A::Default;
 }
 
-HRESULT CMenuItemComponent::OnSkinReset() {
+HRESULT CMenuItemComponent::OnSkinReset() { return ResetFromSkin(ClassSkinStatics()); }
+
+HRESULT CMenuItemComponent::ResetFromSkin(const ClassSkin& s) {
     const HRESULT hr = CMenuItemBase::OnSkinReset();
     for (CResImageObjectPtr* image : {&icon_, &subMenuArrow_, &checkImage_, &radioImage_}) {
         if (!image->Raw()) continue;
         (*image)->ReleaseResource();
         (*image)->SetSkinID(0);
     }
-    const ClassSkin& s = ClassSkinStatics();
     highlightTextColor_ = static_cast<long>(s.highlightTextColor);
     highlightTextEnabled_ = s.enableHighlightTextColor != 0;
     ResetOffsets(s.textLeft, s.renderLeft, s.imageLeft);
@@ -205,7 +206,7 @@ void CMenuItemComponent::OnMouseLeave() {
 }
 
 bool CMenuItemComponent::OnKeyDown(WPARAM key) {
-    if (!m_bHot || !IsVisible() || !IsEnable()) return false;
+    if (!IsItemHot() || !IsVisible() || !IsEnable()) return false;
     if (key == VK_RETURN) {
         if (!HasSubMenu()) {
             const UIObjectPtr<IUIComponent> self(SelfComponent());
@@ -286,7 +287,7 @@ BOOL CMenuItemComponent::OnCalcForegroundRect(RECT& rect) {
 
 void CMenuItemComponent::OnDraw(WTL::CDC& dc, HRGN) {
     if (dc.IsNull()) return;
-    EnsureDefaultImages();
+    EnsureDefaultImages(ClassSkinStatics(), true);
     const WTL::CSaveDC saved(dc);
     const RECT rc = m_rcComponent;
     if (IsHighlightOn()) {
@@ -300,14 +301,14 @@ void CMenuItemComponent::OnDraw(WTL::CDC& dc, HRGN) {
     if (HasSubMenu()) DrawSubMenuArrow(dc, rc);
 }
 
-void CMenuItemComponent::EnsureDefaultImages() {
+void CMenuItemComponent::EnsureDefaultImages(const ItemSkin& s, bool colorizeArrow) {
     // An image that was given and failed to load keeps its path: it is not
     // read again at every paint.
     const auto missing = [](const CResImageObjectPtr& image) {
         return image.Raw() && !image->HasImage() && !*image->GetImageFile();
     };
-    const ClassSkin& s = ClassSkinStatics();
-    if (missing(subMenuArrow_) && s.subMenuArrow.length()) subMenuArrow_.SetImage(s.subMenuArrow, true, true);
+    if (missing(subMenuArrow_) && s.subMenuArrow.length())
+        subMenuArrow_.SetImage(s.subMenuArrow, true, colorizeArrow);
     if (missing(checkImage_) && s.checkImage.length()) checkImage_.SetImage(s.checkImage, false, false);
     if (missing(radioImage_) && s.radioImage.length()) radioImage_.SetImage(s.radioImage, false, false);
 }

@@ -113,8 +113,9 @@ public:
     void PopupSubMenu();
 
     // --- Hooks ------------------------------------------------------------------
-    core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
-    void OnDraw(WTL::CDC& dc, HRGN clip);
+    // Virtual for the main-menu item, which shares the rest.
+    virtual core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
+    virtual void OnDraw(WTL::CDC& dc, HRGN clip);
     // The caption's extent in the item's font: the item's rectangle ending
     // at left + effective "TextLeft" + text width + 16, plus the arrow's width
     // for an item with a sub-menu whose arrow is loaded. TRUE.
@@ -122,7 +123,7 @@ public:
     // The four images are dropped (loaded again from their class paths when
     // next drawn); the offsets, the highlight text settings and the height
     // become the class's values.
-    HRESULT OnSkinReset();
+    virtual HRESULT OnSkinReset();
 
     // One handler for the event point and the highlight effect.
     HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam, LPARAM lParam,
@@ -133,8 +134,18 @@ public:
     HWND GetHostWindow() override { return m_hHostWnd; }
     void InvalidateHost(BOOL erase) override { Invalidate(erase); }
 
-private:
+protected:
     // --- Implementation ---------------------------------------------------------
+    // What the Enter key and the highlight text follow: the framework's hot
+    // flag here, the main-menu item's own hot state there.
+    virtual bool IsItemHot() const noexcept { return m_bHot != FALSE; }
+    // The base's reset, then the images dropped and the class values of a
+    // kind of item taken.
+    HRESULT ResetFromSkin(const ClassSkin& skin);
+    // Loads the arrow, check and radio images from the class paths where
+    // none is given; the arrow with the colorize flag given.
+    void EnsureDefaultImages(const ItemSkin& skin, bool colorizeArrow);
+
     static long GetImagePath(const CResImageObjectPtr& image, VARIANT* out);
     static long SetImagePath(CResImageObjectPtr& image, const VARIANT& value);
     long SetStateBit(DWORD bit, const VARIANT& value);
@@ -143,7 +154,8 @@ private:
     bool OnKeyDown(WPARAM key);
     void OnLButtonDown(POINT pt);
     bool OnLButtonUp(POINT pt);
-    void OnMouseLeave();
+    // Hot and pressed end (the main-menu item: its own hot state).
+    virtual void OnMouseLeave();
     void OnHighlight(WPARAM highlighted);
 
     // The one way the item repaints itself.
@@ -157,7 +169,6 @@ private:
     long EffectiveOffset(long stored, const wchar_t* name) { return GetIntegerValue(stored, name, 0); }
 
     // Painting.
-    void EnsureDefaultImages();
     void DrawBackground(HDC dc, const RECT& rc);
     void FillBackground(HDC dc, const RECT& rc, COLORREF colour);
     void DrawCheckMark(HDC dc, const RECT& rc);

@@ -17,7 +17,7 @@ namespace {
 using lbtest::C;
 using lbtest::ItemRect;
 using lbtest::ListBoxTest;
-using lbtest::SolidImage;
+using testsupport::SolidImage;
 using testsupport::Bag;
 using testsupport::Bool;
 using testsupport::Bstr;

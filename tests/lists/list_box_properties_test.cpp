@@ -227,21 +227,15 @@ TEST_F(ListBoxProperties, SkinResetBringsTheThreeColoursBack) {
     EXPECT_EQ(box->ItemHeight(), 31) << "only the colours";
 }
 
-std::wstring DefaultTheme() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder + L"theme\\default";
-}
+using testsupport::DefaultThemeFolder;
 
 TEST_F(ListBoxProperties, TheDefaultThemeGivesTheClassItsHighlightColourAndTheImages) {
     C::ClassSkinStatics().highlightTextColor = 0;
-    ASSERT_EQ(UIApplySkin(DefaultTheme().c_str()), S_OK);
+    ASSERT_EQ(UIApplySkin(DefaultThemeFolder().c_str()), S_OK);
     EXPECT_EQ(C::ClassSkinStatics().highlightTextColor, 0xFFFFFFu);
     for (const wchar_t* image : {L"listbox_sel.png", L"listbox_sel_left.png", L"listbox_sel_center.png",
                                  L"listbox_sel_right.png", L"listbox_bkgnd.png"}) {
-        const std::wstring file = DefaultTheme() + L"\\common\\" + image;
+        const std::wstring file = DefaultThemeFolder() + L"\\common\\" + image;
         EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES)
             << std::string(file.begin(), file.end());
     }

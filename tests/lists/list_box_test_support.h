@@ -69,32 +69,4 @@ inline RECT ItemRect(HWND box, int index) {
     return rc;
 }
 
-// A solid image file of the test's own (PNG), deleted with the object.
-class SolidImage {
-public:
-    SolidImage(const wchar_t* name, int width, int height, COLORREF colour) {
-        wchar_t dir[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, dir);
-        path_ = std::wstring(dir) + L"lb_" + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L".png";
-        testsupport::Capture image;
-        image.width = width;
-        image.height = height;
-        // Capture pixels are 0x00RRGGBB.
-        image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height),
-                            (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) |
-                                uint32_t(GetBValue(colour)));
-        saved_ = image.SavePng(path_);
-    }
-    ~SolidImage() { DeleteFileW(path_.c_str()); }
-    SolidImage(const SolidImage&) = delete;
-    SolidImage& operator=(const SolidImage&) = delete;
-
-    bool Saved() const { return saved_; }
-    const wchar_t* Path() const { return path_.c_str(); }
-
-private:
-    std::wstring path_;
-    bool saved_ = false;
-};
-
 }  // namespace lbtest

@@ -193,10 +193,17 @@ TEST_F(CoolMenuShow, PopupNotifiesFirstThenShowsTopmostAtThePoint) {
     EXPECT_EQ(rc.top, 171);  // its menu style opens it one pixel below the point
     EXPECT_EQ(rc.bottom - rc.top, 25);  // laid out before showing
     EXPECT_TRUE(GetWindowLongW(menu->m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    // Sub-menus from XML are not offered by this menu.
+    // A sub-menu from XML opens right of the point and joins the stack.
+    const std::wstring file = TestMenuFile();
     Bag xml;
-    xml.Set(L"File", L"menu.xml").Set(L"Node", L"ID_SUB");
-    EXPECT_EQ(AsUI(menu)->Execute(411, xml.get()), E_NOTIMPL);
+    xml.Set(L"File", file.c_str()).Set(L"Node", L"ID_TEST_SUB_MENU").Set(L"x", rc.right).Set(L"y", rc.top);
+    EXPECT_EQ(AsUI(menu)->Execute(411, xml.get()), S_OK);
+    ASSERT_EQ(stack_->GetCount(), 2);
+    RECT sub{};
+    GetWindowRect(stack_->GetTopMenu(), &sub);
+    EXPECT_EQ(sub.left, rc.right);
+    EXPECT_EQ(sub.top, rc.top + 1);
+    EXPECT_TRUE(IsWindowVisible(menu->m_hWnd));
 }
 
 // A menu that records what it is asked to add at the end when it pops up.
@@ -261,11 +268,17 @@ TEST_F(CoolMenuShow, KeptBackItemsAskForTheEvenMoreEntryWithTheirHighlightAndFla
         EXPECT_EQ(menu->calls[0].highlight, c.highlight) << n;
         EXPECT_EQ(menu->calls[0].flash, c.flash) << n;
     }
-    // The plain menu offers no even-more entry yet.
+    // The plain menu adds a separator and the entry, both named as the
+    // even-more entry; without the separator only the entry.
     CMenuComponent* plain = NewMenu();
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->AddEvenMoreItem(L"", L"...", true, false, true), E_NOTIMPL);
-    EXPECT_EQ(ChildCount(AsUI(plain)), 1);
+    EXPECT_EQ(plain->AddEvenMoreItem(L"", L"...", true, false, true), S_OK);
+    ASSERT_EQ(ChildCount(AsUI(plain)), 3);
+    EXPECT_EQ(ClassOf(Child(AsUI(plain), 1)), L"splitmenuitem");
+    EXPECT_EQ(ClassOf(Child(AsUI(plain), 2)), L"coolmenuitem");
+    EXPECT_EQ(IdOf(Child(AsUI(plain), 2)), CMenuComponent::kEvenMoreItemId);
+    EXPECT_EQ(plain->AddEvenMoreItem(L"", L"...", false, false, true), S_OK);
+    EXPECT_EQ(ChildCount(AsUI(plain)), 4);
 }
 
 TEST_F(CoolMenuShow, AModalPopupReturnsWhenItsWindowCloses) {
@@ -369,7 +382,8 @@ TEST_F(CoolMenuCommand, WithNeitherOwnerNorParentTheCommandIsSwallowed) {
     CMenuComponent* menu = NewMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(SendMessageW(menu->m_hWnd, WM_COMMAND, MAKEWPARAM(100, 1), 0), 0);
-    // The even-more entry has no selector here: nothing is delivered.
+    // The even-more entry's selector dialog does not load without the
+    // theme: nothing is delivered.
     RecordingOwner& owner = NewOwner();
     menu->SetEventPoint(&owner);
     ASSERT_EQ(Append(menu, CMenuComponent::kEvenMoreItemId), S_OK);

@@ -467,14 +467,14 @@ TEST_F(CoolMenuItem, RightOnAHotItemWithASubMenuAsksTheParentForIt) {
         Destroy(AsUI(item));
     }
 
-    // The popup menu does not open sub-menus yet (E_NOTIMPL): the answer is
-    // not read, and the item carries on.
+    // A sub-menu the popup menu cannot load (E_FAIL): the answer is not
+    // read, and the item carries on.
     CMenuComponent* menu = nullptr;
     Item* item = NewMenuItem(L"ID_SUB_ITEM", &menu);
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(SetSubMenu(item, L"menus\\sub.xml|ID_SUB"), S_OK);
     ASSERT_EQ(PropsOf(item)->SetProperty(L"Hot", Bool(true)), S_OK);
-    EXPECT_EQ(AsUI(menu)->Execute(411, Bag().get()), E_NOTIMPL);
+    EXPECT_EQ(AsUI(menu)->Execute(411, Bag().get()), E_FAIL);
     EXPECT_EQ(Dispatch(item, WM_KEYDOWN, VK_RIGHT, 0).hr, S_OK);
     EXPECT_TRUE(item->IsHot());
 }

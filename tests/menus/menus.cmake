@@ -21,6 +21,9 @@ add_wine_test(menus_menu_tests
     ${CMAKE_CURRENT_LIST_DIR}/menu_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_entry_guard_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_style_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_behaviour_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_overflow_selector_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main_menu_item_test.cpp
   LIBS duredudi_objs
   PROPERTIES RESOURCE_LOCK desktop)
 # The default theme is applied by the skin tests.

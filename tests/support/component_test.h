@@ -8,7 +8,8 @@
 //   - ComponentTest<T>, a fixture that registers T with the framework for
 //     the test, owns a host window and the parent component, and destroys
 //     the components the test made;
-//   - a driver for tables of properties (ExpectProperties).
+//   - a driver for tables of properties (ExpectProperties);
+//   - SolidImage, a flat-colour PNG file for painting tests.
 // MessageSpy (support/message_recorder.h) and RegisteredClasses
 // (support/registered_classes.h) come with it; all of it is in namespace
 // testsupport.
@@ -29,6 +30,7 @@
 #include "core/runtime_component.h"
 #include "core/ui_object_ptr.h"
 #include "platform/entry_guard.h"
+#include "support/capture.h"
 #include "support/component_fixtures.h"
 #include "support/message_recorder.h"
 #include "support/param_bag.h"
@@ -308,5 +310,44 @@ inline void* GetPointerEntry(IXParam* bag, const wchar_t* name) {
     if (FAILED(bag->GetPointer(const_cast<BSTR>(name), &p))) return nullptr;
     return p;
 }
+
+// ---- image files -------------------------------------------------------------
+
+// The default theme the build draws beside the test executables.
+inline std::wstring DefaultThemeFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder + L"theme\\default";
+}
+
+// A PNG of one flat colour in the temporary folder, deleted with the object.
+class SolidImage {
+public:
+    SolidImage(const wchar_t* name, int width, int height, COLORREF colour) {
+        wchar_t dir[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, dir);
+        path_ = std::wstring(dir) + L"solid_" + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L".png";
+        Capture image;
+        image.width = width;
+        image.height = height;
+        // Capture pixels are 0x00RRGGBB.
+        image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height),
+                            (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) |
+                                uint32_t(GetBValue(colour)));
+        saved_ = image.SavePng(path_);
+    }
+    ~SolidImage() { DeleteFileW(path_.c_str()); }
+    SolidImage(const SolidImage&) = delete;
+    SolidImage& operator=(const SolidImage&) = delete;
+
+    bool Saved() const { return saved_; }
+    const wchar_t* Path() const { return path_.c_str(); }
+
+private:
+    std::wstring path_;
+    bool saved_ = false;
+};
 
 }  // namespace testsupport

@@ -50,6 +50,12 @@ COLORREF DibSection::At(int x, int y) const {
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
+BYTE DibSection::AlphaAt(int x, int y) const {
+    if (!Valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    GdiFlush();
+    return static_cast<BYTE>(bits_[size_t(y) * size_t(width_) + size_t(x)] >> 24);
+}
+
 std::vector<uint32_t> DibSection::Pixels() const {
     std::vector<uint32_t> pixels;
     if (!Valid()) return pixels;

@@ -29,6 +29,8 @@ public:
     void Fill(COLORREF colour);
     // One pixel after pending GDI drawing (CLR_INVALID outside the DIB).
     COLORREF At(int x, int y) const;
+    // The alpha byte of one pixel after pending GDI drawing (0 outside).
+    BYTE AlphaAt(int x, int y) const;
     // The pixels after pending GDI drawing: 0x00RRGGBB (alpha dropped),
     // row-major, top row first; empty when not valid.
     std::vector<uint32_t> Pixels() const;

@@ -61,6 +61,7 @@ add_wine_test(core_bag_tests
     ${CMAKE_CURRENT_LIST_DIR}/bag/xparam_access_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bag/ui_helpers_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bag/ui_core_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bag/core_contract_test.cpp
   LIBS duredudi_objs)
 
 # The popup-menu helper, the paint-DC helper and the drag-image window. The

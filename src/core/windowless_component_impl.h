@@ -35,21 +35,10 @@ public:
 
     HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam, LPARAM lParam,
                                             long* result, BOOL* handled) override {
-        if (!result || !handled) return E_FAIL;
-        *result = 0;
-        *handled = FALSE;
-        return platform::GuardEntry(Trace(kTraceEvent), [&]() -> HRESULT {
-            switch (Self().OnEvent(core::UIEvent{sender, msg, hwnd, wParam, lParam}, *result)) {
-                case core::EventAnswer::Handled:
-                    *handled = TRUE;
-                    return S_OK;
-                case core::EventAnswer::Unhandled:
-                    return S_OK;
-                case core::EventAnswer::Default:
-                    break;
-            }
-            return TBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
-        });
+        return core::DispatchToHook(
+            Trace(kTraceEvent), core::UIEvent{sender, msg, hwnd, wParam, lParam}, result, handled,
+            [&](const core::UIEvent& e, long& r) { return Self().OnEvent(e, r); },
+            [&] { return TBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled); });
     }
 
     void DrawComponent(WTL::CDC& dc, HRGN clip) override {

@@ -89,6 +89,29 @@ enum class EventAnswer {
 template <class I>
 struct UIInterfaceId;
 
+// The message dispatch of the component templates: E_FAIL for a null result
+// or handled; both zeroed; then, inside the entry guard, the component's
+// hook, and the framework base (`base`) for what the hook leaves to it.
+template <class Hook, class Base>
+HRESULT DispatchToHook(const char* where, const UIEvent& e, long* result, BOOL* handled, Hook&& hook,
+                       Base&& base) noexcept {
+    if (!result || !handled) return E_FAIL;
+    *result = 0;
+    *handled = FALSE;
+    return platform::GuardEntry(where, [&]() -> HRESULT {
+        switch (hook(e, *result)) {
+            case EventAnswer::Handled:
+                *handled = TRUE;
+                return S_OK;
+            case EventAnswer::Unhandled:
+                return S_OK;
+            case EventAnswer::Default:
+                break;
+        }
+        return base();
+    });
+}
+
 // "<className>::<operation>" as a string that lives as long as the
 // library, for the exception sink; `operation` itself when it cannot be made.
 const char* InternTraceName(const wchar_t* className, const char* operation) noexcept;
@@ -203,21 +226,10 @@ public:
     // --- messages and commands --------------------------------------------------
     HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam, LPARAM lParam,
                                             long* result, BOOL* handled) override {
-        if (!result || !handled) return E_FAIL;
-        *result = 0;
-        *handled = FALSE;
-        return platform::GuardEntry(Trace(kTraceEvent), [&]() -> HRESULT {
-            switch (Self().OnEvent(core::UIEvent{sender, msg, hwnd, wParam, lParam}, *result)) {
-                case core::EventAnswer::Handled:
-                    *handled = TRUE;
-                    return S_OK;
-                case core::EventAnswer::Unhandled:
-                    return S_OK;
-                case core::EventAnswer::Default:
-                    break;
-            }
-            return CWindowComponentBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);
-        });
+        return core::DispatchToHook(
+            Trace(kTraceEvent), core::UIEvent{sender, msg, hwnd, wParam, lParam}, result, handled,
+            [&](const core::UIEvent& e, long& r) { return Self().OnEvent(e, r); },
+            [&] { return CWindowComponentBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled); });
     }
 
     bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override {

@@ -80,15 +80,7 @@ CListBoxComponent::CListBoxComponent() {
 }
 
 bool CListBoxComponent::QueryOwnInterface(const wchar_t* iid, void** out) {
-    if (std::wcscmp(iid, UIID_DragSource) == 0) {
-        *out = static_cast<IUIDragSource*>(this);
-    } else if (std::wcscmp(iid, UIID_DropTarget) == 0) {
-        *out = static_cast<IUIDropTarget*>(this);
-    } else {
-        return false;
-    }
-    AddRef();
-    return true;
+    return core::QueryDragInterfaces(*this, iid, out);
 }
 
 HRESULT STDMETHODCALLTYPE CListBoxComponent::UIWindowComponent(IWindowComponent** out) {

@@ -77,15 +77,7 @@ CAppBoxComponent::CAppBoxComponent() {
 CAppBoxComponent::~CAppBoxComponent() = default;
 
 bool CAppBoxComponent::QueryOwnInterface(const wchar_t* iid, void** out) {
-    if (std::wcscmp(iid, UIID_DragSource) == 0) {
-        *out = static_cast<IUIDragSource*>(this);
-    } else if (std::wcscmp(iid, UIID_DropTarget) == 0) {
-        *out = static_cast<IUIDropTarget*>(this);
-    } else {
-        return false;
-    }
-    AddRef();
-    return true;
+    return core::QueryDragInterfaces(*this, iid, out);
 }
 
 HRESULT STDMETHODCALLTYPE CAppBoxComponent::HitTestScreenPoint(POINT point, VARIANT_BOOL* inside) {

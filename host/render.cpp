@@ -161,6 +161,102 @@ void FillCoolMenu(IUIComponent* menu) {
         SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pushed.left + 4, pushed.top + 4));
 }
 
+// The popup menu's other looks, each in a menu window of its own made as a
+// host makes one (no parent, shown with 410 off the stage's screen area):
+//   - "coolmenu": three items kept of five ("MaxItemCount" 3), so the
+//     separator and "..." of the even-more entry follow them, with the first
+//     item made hot by the Down key;
+//   - "coolmainmenuitem": main-menu items hosted in a menu (they draw only
+//     inside one), one hot with the theme's hot image strip and one hot with
+//     the class fill.
+// The menu window's client area is captured and the menu destroyed; empty
+// when no menu could be made.
+struct MenuView {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+MenuView RenderMenuView(const std::wstring& className, const std::wstring& themeFolder) {
+    MenuView view;
+    const bool mainMenu = className == L"coolmainmenuitem";
+    const BagPtr bag = NewBag();
+    if (!bag) return view;
+    Put(bag, L"ID", (L"ID_GALLERY_VIEW_" + className).c_str());
+    Put(bag, L"Width", 150L);
+    if (!mainMenu) Put(bag, L"MaxItemCount", 3L);
+    IUIComponent* menu = nullptr;
+    if (FAILED(CUIHelper::CreateComponent(&menu, L"coolmenu", nullptr, bag)) || !menu) return view;
+    static const wchar_t* const kTexts[] = {L"File", L"Edit", L"View", L"Kept back 1", L"Kept back 2"};
+    const int count = mainMenu ? 3 : 5;
+    for (int i = 0; i < count; ++i) {
+        const BagPtr item = NewBag();
+        if (!item) break;
+        Put(item, L"ID", (L"ID_GALLERY_VIEW_ROW_" + std::to_wstring(i)).c_str());
+        Put(item, L"Height", 22L);
+        Put(item, L"strText", mainMenu ? (std::wstring(kTexts[i]) + L" (main menu)").c_str() : kTexts[i]);
+        if (mainMenu) Put(item, L"strClass", L"coolmainmenuitem");
+        menu->Execute(405, item);
+    }
+    if (mainMenu) {
+        // Child 0 is the menu's style; the items follow.
+        const auto set = [menu](long index, const wchar_t* name, const _variant_t& value) {
+            if (const ATL::CComPtr<IUIProperty> props = PropertiesOf(ChildAt(menu, index + 1)))
+                props->SetProperty(name, value);
+        };
+        set(0, L"MMICHot", _variant_t(true));
+        if (const ATL::CComPtr<IUIProperty> props = PropertiesOf(ChildAt(menu, 1)))
+            props->SetProperty2_GlobalPropID(878, _variant_t((themeFolder + L"\\mainframe\\mainmenu_hot.png").c_str()));
+        set(1, L"MMICHot", _variant_t(true));
+    }
+    const BagPtr popup = NewBag();
+    if (popup) {
+        Put(popup, L"x", -3000L);
+        Put(popup, L"y", 0L);
+        menu->Execute(410, popup);
+    }
+    HWND hwnd = nullptr;
+    menu->GetHWND(&hwnd);
+    if (hwnd) {
+        if (!mainMenu) SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+        RECT rc{};
+        GetClientRect(hwnd, &rc);
+        view.width = rc.right;
+        view.height = rc.bottom;
+        if (view.width > 0 && view.height > 0)
+            view.pixels = Capture(view.width, view.height, [&](HDC dc) {
+                SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                             PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+            });
+    }
+    menu->DestroyComponent();
+    menu->Release();
+    if (view.pixels.empty()) view = MenuView{};
+    return view;
+}
+
+// The tile with the view beside it, 8 pixels apart, on the "drew nothing"
+// fill; the view alone when the tile is empty.
+std::vector<uint32_t> SideBySide(const std::vector<uint32_t>& tile, int& w, int& h, const MenuView& view) {
+    if (view.pixels.empty()) return tile;
+    if (tile.empty()) {
+        w = view.width;
+        h = view.height;
+        return view.pixels;
+    }
+    constexpr int kGap = 8;
+    const int width = w + kGap + view.width;
+    const int height = std::max(h, view.height);
+    std::vector<uint32_t> out(size_t(width) * size_t(height), 0xFF000000u | 0xFE00FEu);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&tile[size_t(y) * size_t(w)], w, &out[size_t(y) * size_t(width)]);
+    for (int y = 0; y < view.height; ++y)
+        std::copy_n(&view.pixels[size_t(y) * size_t(view.width)], view.width,
+                    &out[size_t(y) * size_t(width) + size_t(w + kGap)]);
+    w = width;
+    h = height;
+    return out;
+}
+
 // A rich edit shows nothing until it has text: a bold line, a coloured line
 // and a plain one put in as the rich edit's own markup (462), with the
 // theme's animated picture inserted as an emoticon (461) in the last line.
@@ -454,6 +550,8 @@ Tile Stage::Render(const std::wstring& className) {
         RECT rc = {0, 0, kWidth, kHeight};
         pixels = Capture(w, h, [&](HDC dc) { component->UIDrawComponent(dc, &rc, TRUE); });
     }
+    if (className == L"coolmenu" || className == L"coolmainmenuitem")
+        pixels = SideBySide(pixels, w, h, RenderMenuView(className, themeFolder_));
     if (!pixels.empty())
         tile.image = ToBitmap(pixels, w, h);
     else if (tile.note.empty())

@@ -128,23 +128,45 @@ void CMainMenuItemComponent::DrawHotBackground(HDC dc, const RECT& rc) {
 
 namespace {
 
-// A GDI+ bitmap over the bits of the 32-bpp DIB section selected into the
-// DC, or null for any other surface.
+// Whether the rows of the DIB section selected into the DC lie top row
+// first in memory. GetObject does not tell (Wine reports a positive height
+// for both orders), so one device pixel is written and looked for.
+bool IsTopDown(HDC dc, const BITMAP& bm) {
+    if (bm.bmHeight == 1) return true;
+    auto* bits = static_cast<BYTE*>(bm.bmBits);
+    DWORD* const firstRow = reinterpret_cast<DWORD*>(bits);
+    DWORD* const lastRow = reinterpret_cast<DWORD*>(bits + static_cast<size_t>(bm.bmHeight - 1) * bm.bmWidthBytes);
+    const WTL::CSaveDC saved(dc);
+    ::SelectClipRgn(dc, nullptr);
+    ::SetMapMode(dc, MM_TEXT);
+    ::SetViewportOrgEx(dc, 0, 0, nullptr);
+    ::SetWindowOrgEx(dc, 0, 0, nullptr);
+    ::GdiFlush();
+    const DWORD keptFirst = *firstRow;
+    const DWORD keptLast = *lastRow;
+    *firstRow = 0;
+    ::SetPixelV(dc, 0, 0, RGB(1, 2, 3));
+    ::GdiFlush();
+    const bool topDown = (*firstRow & 0x00FFFFFF) == 0x030201 || (*firstRow & 0x00FFFFFF) == 0x010203;
+    *firstRow = keptFirst;
+    *lastRow = keptLast;
+    return topDown;
+}
+
+// A GDI+ bitmap over the bits of the top-down 32-bpp DIB section selected
+// into the DC, or null for any other surface. A bottom-up DIB (the window
+// paint pass's buffer, whose alpha nothing reads) is left to drawing on the
+// DC: a bitmap over its rows would take them in the wrong order.
 std::unique_ptr<Gdiplus::Bitmap> DibBitsOf(HDC dc) {
     const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
     DIBSECTION dib{};
     if (!selected || ::GetObjectW(selected, sizeof(dib), &dib) != sizeof(dib)) return nullptr;
     const BITMAP& bm = dib.dsBm;
     if (!bm.bmBits || bm.bmBitsPixel != 32 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
+    if (!IsTopDown(dc, bm)) return nullptr;
     ::GdiFlush();
-    const INT stride = bm.bmWidthBytes;
-    auto* first = static_cast<BYTE*>(bm.bmBits);
-    // A bottom-up DIB keeps its top row last.
-    if (dib.dsBmih.biHeight > 0) {
-        first += static_cast<size_t>(bm.bmHeight - 1) * static_cast<size_t>(stride);
-        return std::make_unique<Gdiplus::Bitmap>(bm.bmWidth, bm.bmHeight, -stride, PixelFormat32bppARGB, first);
-    }
-    return std::make_unique<Gdiplus::Bitmap>(bm.bmWidth, bm.bmHeight, stride, PixelFormat32bppARGB, first);
+    return std::make_unique<Gdiplus::Bitmap>(bm.bmWidth, bm.bmHeight, bm.bmWidthBytes, PixelFormat32bppARGB,
+                                             static_cast<BYTE*>(bm.bmBits));
 }
 
 }  // namespace

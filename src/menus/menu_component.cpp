@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/creation_timing.h"
+#include "core/drop_target_hit_test.h"
 #include "core/popup_menu_helper.h"
 #include "core/property_map_builder.h"
 #include "core/string_copy.h"
@@ -830,14 +831,7 @@ HRESULT STDMETHODCALLTYPE CMenuComponent::OnDragLeave() { return S_FALSE; }
 HRESULT STDMETHODCALLTYPE CMenuComponent::OnDrop(IUIDragObject*, long, long) { return S_FALSE; }
 
 HRESULT STDMETHODCALLTYPE CMenuComponent::HitTestScreenPoint(POINT point, VARIANT_BOOL* inside) {
-    if (!inside) return STG_E_INVALIDPARAMETER;
-    RECT rc{};
-    if (HasWindow() && ::IsWindowVisible(m_hWnd) && ::GetWindowRect(m_hWnd, &rc) && ::PtInRect(&rc, point)) {
-        *inside = VARIANT_TRUE;
-        return S_OK;
-    }
-    *inside = VARIANT_FALSE;
-    return E_FAIL;
+    return core::HitTestScreenPoint(HasWindow() ? m_hWnd : nullptr, point, inside);
 }
 
 // ---------------------------------------------------------------------------

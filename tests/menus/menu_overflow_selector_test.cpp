@@ -2,20 +2,24 @@
 // kept back past "MaxItemCount") and its selector dialog: the dialog of
 // "common\commonmenu.xml" lists the kept items in a list box that a test
 // class stands for under "ListBoxComponent", recording what it is asked;
-// the dialog's nested loop is driven from inside by a thread timer.
+// the dialog's nested loop is driven from inside by a thread timer. One
+// test runs the selector against the library's real list box.
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "lists/list_box_component.h"
 #include "lists/list_box_component_iface.h"
 #include "menu_test_support.h"
 #include "menus/menu_item_selector.h"
 #include "menus/menu_style_component.h"
 #include "menus/split_menu_item_component.h"
+#include "support/capture.h"
 #include "vuruzo/Vuruzo.h"
 
 namespace {
@@ -155,19 +159,20 @@ protected:
         MenuTest::TearDown();
     }
 
-    // A menu of three items and two kept back ("ID_KEPT_4" highlighted,
-    // without flashing), shown with an owner.
-    CMenuComponent* OverflowingMenu(RecordingOwner& owner) {
+    // A menu of three items and the rest of `count` kept back (by default
+    // two, "ID_KEPT_4" highlighted, without flashing), shown with an owner.
+    CMenuComponent* OverflowingMenu(RecordingOwner& owner, int count = 5, const std::vector<int>& highlighted = {4}) {
         Bag bag;
         bag.Set(L"Left", 100L).Set(L"Top", 100L).Set(L"Width", 120L).Set(L"MaxItemCount", 3L)
             .Set(L"EvenMoreText", L"More items");
         CMenuComponent* menu = NewMenu(bag);
         if (!menu) return nullptr;
-        for (int i = 1; i <= 5; ++i) {
+        for (int i = 1; i <= count; ++i) {
             Bag item;
             const std::wstring id = L"ID_KEPT_" + std::to_wstring(i);
+            const bool lit = std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end();
             item.Set(L"ID", id.c_str()).Set(L"strText", (L"Entry " + std::to_wstring(i)).c_str()).Set(L"Height", 20L)
-                .Set(L"Highlight", I2Bool(i == 4)).Set(L"Flash", I2Bool(i != 4));
+                .Set(L"Highlight", I2Bool(lit)).Set(L"Flash", I2Bool(!lit));
             EXPECT_EQ(AsUI(menu)->Execute(405, item.get()), S_OK);
         }
         EXPECT_EQ(menu->Popup(150, 150, &owner, FALSE), S_OK);
@@ -326,6 +331,76 @@ TEST_F(CoolMenuOverflow, TheSelectorAnswersOnlyItsOwnCommands) {
     EXPECT_EQ(window, reinterpret_cast<HWND>(0x1234));
     EXPECT_EQ(static_cast<IUIComponent*>(&owner)->AddRef(), 2);
     EXPECT_EQ(static_cast<IUIComponent*>(&owner)->Release(), 1);
+}
+
+// The selector against the library's own list box: the dialog of the
+// default theme lists the kept items in order, draws the highlighted ones
+// and entry 0 as selected, and a double click on a row delivers that entry.
+class CoolMenuOverflowListBox : public CoolMenuOverflow {
+protected:
+    bool RegistersWholeLibrary() const override { return true; }
+};
+
+TEST_F(CoolMenuOverflowListBox, TheRealListBoxListsTheKeptItemsDrawsTheHighlightedSelectedAndDeliversADoubleClick) {
+    RecordingOwner& owner = NewOwner();
+    owner.commandResult = 77;
+    // Kept back: entries 4 to 7, of which 5 and 7 highlighted.
+    CMenuComponent* menu = OverflowingMenu(owner, 7, {5, 7});
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->OverflowItems().GetCount(), 4);
+    bool ran = false;
+    bool real = false;
+    std::vector<std::wstring> listed;
+    std::vector<bool> drawnSelected;
+    LRESULT curSel = LB_ERR;
+    RunFromInside([&] {
+        ran = true;
+        const HWND window = FindWindowW(nullptr, L"More items");
+        IUIComponent* dialog = nullptr;
+        if (!window || FAILED(UIGetComponentFromWindow(window, &dialog)) || !dialog) return;
+        IUIComponent* child = nullptr;
+        dialog->GetChildComponentByName(CSimpleMenuItemSelector::kListBoxId, &child);
+        dialog->Release();
+        if (!child) return;
+        real = ClassOf(child) == L"ListBoxComponent";
+        auto* box = testsupport::ComponentCast<CListBoxComponent>(child);
+        const HWND list = box->m_hWnd;
+        child->Release();  // the dialog holds it
+        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[64] = {};
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            listed.push_back(text);
+        }
+        curSel = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        const testsupport::Capture shot = testsupport::CapturePrintClient(list);
+        RECT row{};
+        for (int i = 0; i < count; ++i) {
+            SendMessageW(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&row));
+            drawnSelected.push_back(shot.At(row.right - 3, (row.top + row.bottom) / 2) == box->SelectedBkColor());
+        }
+        // A double click on the third row, as the mouse gives it.
+        SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+        const LPARAM at = MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2);
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+    });
+    const LRESULT result = ChooseEvenMore(menu);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(real) << "the dialog's list box is the library's";
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Entry 4", L"Entry 5", L"Entry 6", L"Entry 7"}));
+    EXPECT_EQ(curSel, 0) << "entry 0 selected";
+    EXPECT_EQ(drawnSelected, (std::vector<bool>{true, true, false, true}))
+        << "entry 0 and the highlighted entries drawn as selected";
+    EXPECT_EQ(result, 77);
+    const std::vector<Seen> commands = owner.Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, L"ID_KEPT_6");
+    EXPECT_EQ(commands[0].code, 0);
+    EXPECT_EQ(commands[0].commandId, LOWORD(core::MapCommandId(L"ID_KEPT_6")));
+    EXPECT_EQ(menu->OverflowItems().GetCount(), 4) << "the entries stay";
 }
 
 }  // namespace

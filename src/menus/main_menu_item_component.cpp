@@ -13,7 +13,8 @@ IMPLEMENT_UI_COMPONENT_CLASS(CMainMenuItemComponent, L"coolmainmenuitem");
 void CMainMenuItemComponent::BuildPropertyMap() {
     using C = CMainMenuItemComponent;
     using I = CMenuItemComponent;
-    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock)
+    core::PropertyMapBuilder builder(*GetStaticPropertyMap2(), kPropertyBlock);
+    builder
         .Named<I>(276, L"IsMenuItem", &I::GetIsMenuItem, nullptr)
         .Named(514, L"SubMenuParam", &I::GetSubMenuParam, &I::SetSubMenuParam)
         .Named(513, L"SubMenuArrow", &I::GetSubMenuArrow, &I::SetSubMenuArrow)
@@ -37,19 +38,9 @@ void CMainMenuItemComponent::BuildPropertyMap() {
         .ById(879, &C::GetHotReserved, &C::SetHotReserved)
         .ById(881, &C::GetHotThreePart, &C::SetHotThreePart)
         .ById(883, &C::GetHotCapLeft, &C::SetHotCapLeft)
-        .ById(884, &C::GetHotCapRight, &C::SetHotCapRight)
-        // The highlight effect's own properties.
-        .ById<C>(220, &C::OnGetHighlight, &C::OnSetHighlight)
-        .ById<C>(224, &C::OnGetHighlightElapse, &C::OnSetHighlightElapse)
-        .ById<C>(337, &C::OnGetMaxHighlightCount, &C::OnSetMaxHighlightCount)
-        .ById<C>(226, &C::OnGetHighlightColor1, &C::OnSetHighlightColor1)
-        .ById<C>(227, &C::OnGetHighlightColor2, &C::OnSetHighlightColor2)
-        .ById<C>(228, &C::OnGetHighlightGradient, &C::OnSetHighlightGradient)
-        .ById<C>(229, &C::OnGetHighlightGradientAngle, &C::OnSetHighlightGradientAngle)
-        .ById<C>(230, &C::OnGetHighlightHollow, &C::OnSetHighlightHollow)
-        .ById<C>(231, &C::OnGetHighlightMargin, &C::OnSetHighlightMargin)
-        .ById<C>(614, &C::OnGetAutoCancelHighlight, &C::OnSetAutoCancelHighlight)
-        .FinishWindowless();
+        .ById(884, &C::GetHotCapRight, &C::SetHotCapRight);
+    AddHighlightProperties(builder);
+    builder.FinishWindowless();
 }
 
 IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMainMenuItemComponent);
@@ -147,7 +138,7 @@ bool IsTopDown(HDC dc, const BITMAP& bm) {
     *firstRow = 0;
     ::SetPixelV(dc, 0, 0, RGB(1, 2, 3));
     ::GdiFlush();
-    const bool topDown = (*firstRow & 0x00FFFFFF) == 0x030201 || (*firstRow & 0x00FFFFFF) == 0x010203;
+    const bool topDown = (*firstRow & 0x00FFFFFF) == 0x010203;  // RGB(1, 2, 3) as the DIB stores it
     *firstRow = keptFirst;
     *lastRow = keptLast;
     return topDown;

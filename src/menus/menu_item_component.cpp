@@ -20,7 +20,8 @@ constexpr long kPropId = 255;
 
 void CMenuItemComponent::BuildPropertyMap() {
     using C = CMenuItemComponent;
-    core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock)
+    core::PropertyMapBuilder builder(*GetStaticPropertyMap2(), kPropertyBlock);
+    builder
         .Named<C>(276, L"IsMenuItem", &C::GetIsMenuItem, nullptr)
         .Named(514, L"SubMenuParam", &C::GetSubMenuParam, &C::SetSubMenuParam)
         .Named(513, L"SubMenuArrow", &C::GetSubMenuArrow, &C::SetSubMenuArrow)
@@ -36,9 +37,14 @@ void CMenuItemComponent::BuildPropertyMap() {
         .Named(225, L"HighlightTextColor", &C::GetHighlightTextColor, &C::SetHighlightTextColor)
         .Named(150, L"EnableHighlightTextColor", &C::GetEnableHighlightTextColor, &C::SetEnableHighlightTextColor)
         .Named(238, L"HotBackgroundRenderID", &C::GetHotRenderId, &C::SetHotRenderId)
-        .Named(426, L"PushedBackgroundRenderID", &C::GetPushedRenderId, &C::SetPushedRenderId)
-        // The highlight effect's own properties.
-        .ById<C>(220, &C::OnGetHighlight, &C::OnSetHighlight)
+        .Named(426, L"PushedBackgroundRenderID", &C::GetPushedRenderId, &C::SetPushedRenderId);
+    AddHighlightProperties(builder);
+    builder.FinishWindowless();
+}
+
+void CMenuItemComponent::AddHighlightProperties(core::PropertyMapBuilder& builder) {
+    using C = CMenuItemComponent;
+    builder.ById<C>(220, &C::OnGetHighlight, &C::OnSetHighlight)
         .ById<C>(224, &C::OnGetHighlightElapse, &C::OnSetHighlightElapse)
         .ById<C>(337, &C::OnGetMaxHighlightCount, &C::OnSetMaxHighlightCount)
         .ById<C>(226, &C::OnGetHighlightColor1, &C::OnSetHighlightColor1)
@@ -47,8 +53,7 @@ void CMenuItemComponent::BuildPropertyMap() {
         .ById<C>(229, &C::OnGetHighlightGradientAngle, &C::OnSetHighlightGradientAngle)
         .ById<C>(230, &C::OnGetHighlightHollow, &C::OnSetHighlightHollow)
         .ById<C>(231, &C::OnGetHighlightMargin, &C::OnSetHighlightMargin)
-        .ById<C>(614, &C::OnGetAutoCancelHighlight, &C::OnSetAutoCancelHighlight)
-        .FinishWindowless();
+        .ById<C>(614, &C::OnGetAutoCancelHighlight, &C::OnSetAutoCancelHighlight);
 }
 
 IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMenuItemComponent);

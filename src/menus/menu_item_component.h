@@ -24,6 +24,10 @@
 #include "vuruzo/component.h"
 #include "vuruzo/highlight.h"
 
+namespace core {
+class PropertyMapBuilder;
+}
+
 class CMenuItemComponent;
 
 using CMenuItemBase =
@@ -47,6 +51,9 @@ public:
     };
     // The keys of ItemSkin bound to `skin`, in reading order.
     static std::vector<core::ClassSkinValue> ItemSkinValues(ItemSkin& skin);
+    // Adds the highlight effect's ten properties by ID, in the order both
+    // item classes list them.
+    static void AddHighlightProperties(core::PropertyMapBuilder& builder);
 
     struct ClassSkin : ItemSkin {
         int enableHighlightTextColor = 0;

@@ -93,11 +93,7 @@ TEST_F(MainMenuItem, PropertiesByNameAndByIdWithTheirDefaults) {
 }
 
 std::wstring ThemeImage(const wchar_t* relative) {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder + L"theme\\default\\" + relative;
+    return testsupport::DefaultThemeFolder() + L"\\" + relative;
 }
 
 TEST_F(MainMenuItem, OnlyItsOwnHotStatePaintsTheHotImageOrElseTheClassFillAtFullOpacity) {

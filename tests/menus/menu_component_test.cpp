@@ -151,13 +151,7 @@ TEST_F(CoolMenuSkin, WithoutSkinValuesAResetGivesTheClassDefaults) {
     EXPECT_EQ(menu->MarginBottom(), 1);
 }
 
-std::wstring DefaultTheme() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder + L"theme\\default";
-}
+std::wstring DefaultTheme() { return testsupport::DefaultThemeFolder(); }
 
 TEST_F(CoolMenuSkin, DefaultThemeGivesTheMenuItsMargins) {
     CMenuComponent* menu = NewMenu();

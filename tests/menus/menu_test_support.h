@@ -76,13 +76,7 @@ inline IUIProperty* Props(IUIComponent* c) { return static_cast<IUIProperty*>(st
 
 // The default theme beside the test program, and its long test menu (fifty
 // items, the fifth opening "ID_TEST_SUB_MENU" of the same file).
-inline std::wstring DefaultThemeFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder + L"theme\\default";
-}
+using testsupport::DefaultThemeFolder;
 inline std::wstring TestMenuFile() { return DefaultThemeFolder() + L"\\menus\\test_menu.xml"; }
 
 // What an owner saw.

@@ -588,13 +588,7 @@ protected:
         UISetSkinManager(nullptr);
         ScrollMenuTest::TearDown();
     }
-    static std::wstring DefaultTheme() {
-        wchar_t path[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring folder(path);
-        folder.erase(folder.find_last_of(L"\\/") + 1);
-        return folder + L"theme\\default";
-    }
+    static std::wstring DefaultTheme() { return testsupport::DefaultThemeFolder(); }
 };
 
 TEST_F(SimpleScrollMenuSkinTest, TheDefaultThemeGivesTheClassValuesAndAResetTheWidth) {

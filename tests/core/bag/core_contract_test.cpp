@@ -12,8 +12,8 @@
 //   CPopupMenuHelper letting a showing menu go and destroying a loaded one
 //   that is not running (helpers/popup_menu_helper_test.cpp); the class
 //   skin hook reading again on every skin apply (class_skin_test.cpp); the
-//   filter routing WM_COMMAND and WM_NOTIFY off, and WM_COMMAND without a
-//   parent (frame/io_filter_test.cpp).
+//   filter absorbing WM_COMMAND, WM_NOTIFY and the menu notification with
+//   routing off or without a parent (frame/io_filter_test.cpp).
 #include <windows.h>
 #include <oleauto.h>
 #include <comutil.h>
@@ -25,11 +25,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/frame/frame_test_components.h"
 #include "core/ui_helpers.h"
 #include "core/xparam_access.h"
 #include "support/param_bag.h"
-#include "support/test_window.h"
 #include "vuruzo/component.h"
 
 namespace {
@@ -281,101 +279,6 @@ TEST(CoreContract, PropertySettersPassTheirValueTypes) {
         EXPECT_TRUE(SameTyped(seen.value, row.value)) << Show(seen.value) << " wanted " << Show(row.value);
         recorder->Release();
     }
-}
-
-// ---- the notification filter's absorption -----------------------------------
-
-// The parent's sink: counts the framework messages its children send it.
-class CountingSink : public CUIDefaultEventPoint {
-public:
-    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT, HWND, WPARAM, LPARAM, long* result,
-                                            BOOL* handled) override {
-        if (!result || !handled) return E_FAIL;
-        *result = 0;
-        *handled = FALSE;
-        if (sender == nullptr) {
-            ++received;
-            *result = 5;
-            *handled = TRUE;
-        }
-        return S_OK;
-    }
-    int received = 0;
-};
-
-class CoreContractFilter : public testsupport::WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        host_ = new testsupport::HostWrapper(host());
-        parent = testsupport::CreateByClass<frame::CTestPanel>(L"FrameTestPanel",
-                                                               testsupport::CreationBag(host_, {0, 0, 200, 100}));
-        ASSERT_TRUE(parent);
-        ASSERT_EQ(parent->SetEventSink(&sink), S_OK);
-        filter = testsupport::CreateByClass<frame::CFilterPanel>(L"FrameFilterPanel",
-                                                                 testsupport::CreationBag(parent, {10, 10, 190, 90}));
-        ASSERT_TRUE(filter);
-    }
-    void TearDown() override {
-        if (filter) {
-            filter->DestroyComponent();
-            filter->Release();
-        }
-        if (parent) {
-            parent->SetEventSink(nullptr);
-            parent->DestroyComponent();
-            parent->Release();
-        }
-        host_->Release();
-        testsupport::PumpPending();
-        WindowTest::TearDown();
-    }
-
-    frame::Registered registered;
-    testsupport::HostWrapper* host_ = nullptr;
-    CountingSink sink;
-    frame::CTestPanel* parent = nullptr;
-    frame::CFilterPanel* filter = nullptr;
-};
-
-TEST_F(CoreContractFilter, TheThreeNotificationsAreAbsorbedWithRoutingOffOrWithoutAParent) {
-    struct Case {
-        const char* what;
-        BOOL route;
-        bool detach;
-        UINT msg;
-    };
-    const Case cases[] = {
-        {"routing off, menu notification", FALSE, false, UIMSG_MENU_NOTIFY},
-        {"no parent, WM_NOTIFY", TRUE, true, WM_NOTIFY},
-        {"no parent, menu notification", TRUE, true, UIMSG_MENU_NOTIFY},
-        {"no parent, routing off, WM_NOTIFY", FALSE, true, WM_NOTIFY},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        sink.received = 0;
-        filter->m_bIOFilter = c.route;
-        if (c.detach) parent->RemoveChild(filter);  // the creator's reference keeps it
-        long result = -1;
-        BOOL handled = FALSE;
-        EXPECT_EQ(filter->CIOFilterImpl<frame::CFilterPanel>::DispatchEvent(filter, c.msg, nullptr, 0, 0, &result,
-                                                                            &handled),
-                  S_OK);
-        EXPECT_TRUE(handled);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(sink.received, 0);
-        if (c.detach) parent->AddChildComponent(filter);
-    }
-    // Routed again, the menu notification reaches the parent.
-    filter->m_bIOFilter = TRUE;
-    long result = -1;
-    BOOL handled = FALSE;
-    EXPECT_EQ(filter->CIOFilterImpl<frame::CFilterPanel>::DispatchEvent(filter, UIMSG_MENU_NOTIFY, nullptr, 0, 0,
-                                                                        &result, &handled),
-              S_OK);
-    EXPECT_TRUE(handled);
-    EXPECT_EQ(result, 5);
-    EXPECT_EQ(sink.received, 1);
 }
 
 // ---- the image pointer's "given" mark ----------------------------------------

@@ -157,6 +157,46 @@ TEST_F(CoreFrameFilter, RoutingOffOrNoParentAbsorbsOtherMessagesPassThrough) {
               E_FAIL);
 }
 
+TEST_F(CoreFrameFilter, TheThreeNotificationsAreAbsorbedWithRoutingOffOrWithoutAParent) {
+    struct Case {
+        const char* what;
+        BOOL route;
+        bool detach;
+        UINT msg;
+    };
+    const Case cases[] = {
+        {"routing off, menu notification", FALSE, false, UIMSG_MENU_NOTIFY},
+        {"no parent, WM_NOTIFY", TRUE, true, WM_NOTIFY},
+        {"no parent, menu notification", TRUE, true, UIMSG_MENU_NOTIFY},
+        {"no parent, routing off, WM_NOTIFY", FALSE, true, WM_NOTIFY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.seen.clear();
+        filter->m_bIOFilter = c.route;
+        if (c.detach) parent->RemoveChild(filter);  // the creator's reference keeps it
+        long result = -1;
+        BOOL handled = FALSE;
+        EXPECT_EQ(filter->CIOFilterImpl<CFilterPanel>::DispatchEvent(filter, c.msg, nullptr, 0, 0, &result,
+                                                                            &handled),
+                  S_OK);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(sink.seen.size(), 0u);
+        if (c.detach) parent->AddChildComponent(filter);
+    }
+    // Routed again, the menu notification reaches the parent.
+    filter->m_bIOFilter = TRUE;
+    long result = -1;
+    BOOL handled = FALSE;
+    EXPECT_EQ(filter->CIOFilterImpl<CFilterPanel>::DispatchEvent(filter, UIMSG_MENU_NOTIFY, nullptr, 0, 0,
+                                                                        &result, &handled),
+              S_OK);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(result, 5);
+    EXPECT_EQ(sink.seen.size(), 1u);
+}
+
 TEST_F(CoreFrameFilter, AParentThatLeavesItUnhandledStillCountsAsReceived) {
     // The parent's sink leaves it unhandled: UISendMessage answers S_FALSE,
     // no "lResult" beyond 0.

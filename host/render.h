@@ -2,9 +2,8 @@
 // the framework as a host would, inside one top-level panel, then drawn
 // through WM_PRINTCLIENT (window components), copied from the screen after
 // a paint (window components whose control draws only when it paints) or
-// through UIDrawComponent (windowless ones) into a 32-bit DIB. The simple
-// scroll menu, the popup menu and the rich edit are filled first, as a host
-// fills them.
+// through UIDrawComponent (windowless ones) into a 32-bit DIB. A class
+// with a view (views.h) gets its content and its own capture from it.
 #pragma once
 
 #include <windows.h>

@@ -1,0 +1,81 @@
+#include "view_kit.h"
+
+#include <algorithm>
+
+#include "platform/dib_capture.h"
+
+namespace gallery {
+namespace {
+
+constexpr COLORREF kFill = RGB(0xFE, 0x00, 0xFE);  // what "drew nothing" looks like
+
+}  // namespace
+
+BagPtr NewBag() {
+    BagPtr bag;
+    bag.Attach(CreateXParam());
+    return bag;
+}
+
+std::vector<uint32_t> Capture(int w, int h, const std::function<void(HDC)>& draw) {
+    std::vector<uint32_t> pixels = platform::CaptureDib(w, h, kFill, draw);
+    if (std::all_of(pixels.begin(), pixels.end(), [&pixels](uint32_t px) { return px == pixels.front(); }))
+        return {};
+    for (uint32_t& px : pixels) px |= 0xFF000000;
+    return pixels;
+}
+
+std::vector<uint32_t> CaptureClient(HWND hwnd, int w, int h, UINT flags) {
+    return Capture(w, h, [&](HDC dc) { SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags); });
+}
+
+Picture CaptureWindow(HWND hwnd, UINT flags) {
+    Picture picture;
+    RECT rc{};
+    if (!hwnd || !GetClientRect(hwnd, &rc) || rc.right <= 0 || rc.bottom <= 0) return picture;
+    picture.pixels = CaptureClient(hwnd, rc.right, rc.bottom, flags);
+    if (!picture.Empty()) {
+        picture.width = rc.right;
+        picture.height = rc.bottom;
+    }
+    return picture;
+}
+
+IUIComponent* ChildAt(IUIComponent* parent, long index) {
+    IUIComponent* child = nullptr;
+    if (!parent || FAILED(parent->GetChildComponent(index, &child)) || !child) return nullptr;
+    child->Release();
+    return child;
+}
+
+ATL::CComPtr<IUIProperty> PropertiesOf(IUIComponent* component) {
+    void* raw = nullptr;
+    ATL::CComPtr<IUIProperty> props;
+    if (component && SUCCEEDED(component->QueryInterface(UIID_Property, &raw)) && raw)
+        props.Attach(static_cast<IUIProperty*>(raw));
+    return props;
+}
+
+void SetProperty(IUIComponent* component, const wchar_t* name, const _variant_t& value) {
+    if (const ATL::CComPtr<IUIProperty> props = PropertiesOf(component)) props->SetProperty(name, value);
+}
+
+Picture SideBySide(const Picture& left, const Picture& right) {
+    if (right.Empty()) return left;
+    if (left.Empty()) return right;
+    constexpr int kGap = 8;
+    Picture out;
+    out.width = left.width + kGap + right.width;
+    out.height = std::max(left.height, right.height);
+    out.pixels.assign(size_t(out.width) * size_t(out.height), 0xFF000000u | 0xFE00FEu);
+    const auto place = [&out](const Picture& part, int x) {
+        for (int y = 0; y < part.height; ++y)
+            std::copy_n(&part.pixels[size_t(y) * size_t(part.width)], part.width,
+                        &out.pixels[size_t(y) * size_t(out.width) + size_t(x)]);
+    };
+    place(left, 0);
+    place(right, left.width + kGap);
+    return out;
+}
+
+}  // namespace gallery

@@ -1,0 +1,64 @@
+// What every class view of the gallery builds on: parameter bags, captures
+// into a DIB, the children and properties of a component, and pictures
+// placed side by side.
+#pragma once
+
+#include <windows.h>
+
+#include <comutil.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "atl/atlbase.h"
+#include "support/param_bag.h"
+#include "vuruzo/Vuruzo.h"
+
+namespace gallery {
+
+using BagPtr = ATL::CComPtr<IXParam>;
+using testsupport::Put;
+
+// The size a component is created at on the stage.
+constexpr int kTileWidth = 240;
+constexpr int kTileHeight = 160;
+
+// Pixels of a capture, top row first, 0xAARRGGBB; empty when nothing was drawn.
+struct Picture {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    bool Empty() const { return pixels.empty(); }
+};
+
+// A new empty parameter bag (null when the framework gives none).
+BagPtr NewBag();
+
+// Draws into a fresh DIB filled with a colour no component uses; answers
+// the pixels, opaque, or an empty vector when the whole tile is one colour:
+// the fill left as it was, or a window that paints its background and
+// nothing else.
+std::vector<uint32_t> Capture(int w, int h, const std::function<void(HDC)>& draw);
+
+// A window's client area through WM_PRINTCLIENT (`flags` the PRF_ flags).
+std::vector<uint32_t> CaptureClient(HWND hwnd, int w, int h,
+                                    UINT flags = PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+
+// A window's whole client area, at its own size.
+Picture CaptureWindow(HWND hwnd, UINT flags = PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+
+// A component's child at an index, borrowed (the parent holds it).
+IUIComponent* ChildAt(IUIComponent* parent, long index);
+
+ATL::CComPtr<IUIProperty> PropertiesOf(IUIComponent* component);
+
+// Sets one property by name; nothing when the component has no properties.
+void SetProperty(IUIComponent* component, const wchar_t* name, const _variant_t& value);
+
+// `right` beside `left`, 8 pixels apart, on the "drew nothing" fill; the
+// other alone when one of them is empty.
+Picture SideBySide(const Picture& left, const Picture& right);
+
+}  // namespace gallery

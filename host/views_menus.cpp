@@ -1,0 +1,161 @@
+// The menus' views: the simple scroll menu and the popup menu filled as a
+// host fills them, and the popup menu's further looks in menu windows of
+// their own beside the tile.
+#include "views.h"
+
+#include <string>
+
+namespace gallery {
+namespace {
+
+// A simple scroll menu shows nothing until it has rows: four rows added
+// (769), sized to them (771), the second hot and the third checked.
+void FillSimpleScrollMenu(IUIComponent* menu) {
+    for (int i = 1; i <= 4; ++i) {
+        const BagPtr bag = NewBag();
+        if (!bag) return;
+        Put(bag, L"ID", (L"ID_GALLERY_ROW_" + std::to_wstring(i)).c_str());
+        Put(bag, L"strText", (L"Menu entry " + std::to_wstring(i)).c_str());
+        menu->Execute(769, bag);
+    }
+    menu->Execute(771, nullptr);
+    void* raw = nullptr;
+    if (FAILED(menu->QueryInterface(UIID_Property, &raw)) || !raw) return;
+    ATL::CComPtr<IUIProperty> props;
+    props.Attach(static_cast<IUIProperty*>(raw));
+    props->SetProperty(L"HotItem", _variant_t(1L));
+    props->SetProperty(L"CheckItem", _variant_t(2L));
+}
+
+// A popup menu shows nothing until it has items: one row per look of an
+// item, appended as a host appends them (405), and a separator. The hot
+// rows are hot as the menu's mouse tracking leaves them; the pushed row is
+// pressed by a button going down on it; the second hot row and the pushed
+// one paint through the skin's renders, as items the skin gives render
+// backgrounds do.
+void FillCoolMenu(IUIComponent* menu) {
+    struct Row {
+        const wchar_t* text;
+        const wchar_t* className;
+        long height;
+    };
+    static const Row rows[] = {
+        {L"Plain item", nullptr, 22},       {L"Hot item", nullptr, 22},
+        {L"Hot item, skin render", nullptr, 22}, {L"Pushed item", nullptr, 22},
+        {L"Checked item", nullptr, 22},     {L"Radio item", nullptr, 22},
+        {L"Item with an icon", nullptr, 22}, {L"Item with a sub-menu", nullptr, 22},
+        {nullptr, L"splitmenuitem", 7},     {L"Disabled item", nullptr, 22},
+    };
+    long id = 1;
+    for (const Row& row : rows) {
+        const BagPtr bag = NewBag();
+        if (!bag) return;
+        Put(bag, L"ID", (L"ID_GALLERY_MENU_ROW_" + std::to_wstring(id++)).c_str());
+        Put(bag, L"Height", row.height);
+        if (row.text) Put(bag, L"strText", row.text);
+        if (row.className) Put(bag, L"strClass", row.className);
+        if (row.text && std::wstring(row.text) == L"Item with an icon") Put(bag, L"strImage", L"common\\folder.png");
+        menu->Execute(405, bag);
+    }
+    // Child 0 is the menu's style; the rows follow.
+    const auto row = [menu](long index) { return ChildAt(menu, index + 1); };
+    const auto set = [&](long index, const wchar_t* name, const _variant_t& value) {
+        if (const ATL::CComPtr<IUIProperty> props = PropertiesOf(row(index))) props->SetProperty(name, value);
+    };
+    set(1, L"Hot", _variant_t(true));
+    set(2, L"Hot", _variant_t(true));
+    set(4, L"Check", _variant_t(true));
+    set(5, L"Radio", _variant_t(true));
+    set(7, L"SubMenuParam", _variant_t(L"menus\\gallery.xml|ID_GALLERY_SUB_MENU"));
+    if (IUIComponent* disabled = row(9)) disabled->UIEnableComponent(FALSE);
+    // Backgrounds from the skin's renders, as the skin gives them to its items.
+    for (const long index : {2L, 3L}) {
+        IUIComponent* rendered = row(index);
+        void* raw = nullptr;
+        if (!rendered || FAILED(rendered->QueryInterface(UIID_CUIComponent, &raw)) || !raw) continue;
+        auto* item = static_cast<CNoneWindowComponentBase*>(static_cast<CUIComponent*>(raw));
+        item->m_bRenderBackground = TRUE;
+        item->m_strSkinClass = L"coolmenuitem";
+        item->Release();
+    }
+    HWND hwnd = nullptr;
+    menu->GetHWND(&hwnd);
+    RECT pushed{};
+    if (IUIComponent* item = row(3); item && hwnd && SUCCEEDED(item->UIGetRect(&pushed)))
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pushed.left + 4, pushed.top + 4));
+}
+
+// The popup menu's other looks, each in a menu window of its own made as a
+// host makes one (no parent, shown with 410 off the stage's screen area):
+//   - "coolmenu": three items kept of five ("MaxItemCount" 3), so the
+//     separator and "..." of the even-more entry follow them, with the first
+//     item made hot by the Down key;
+//   - "coolmainmenuitem": main-menu items hosted in a menu (they draw only
+//     inside one), one hot with the theme's hot image strip and one hot with
+//     the class fill.
+// The menu window's client area is captured and the menu destroyed; empty
+// when no menu could be made.
+Picture MenuView(bool mainMenu, const std::wstring& themeFolder) {
+    Picture view;
+    const std::wstring className = mainMenu ? L"coolmainmenuitem" : L"coolmenu";
+    const BagPtr bag = NewBag();
+    if (!bag) return view;
+    Put(bag, L"ID", (L"ID_GALLERY_VIEW_" + className).c_str());
+    Put(bag, L"Width", 150L);
+    if (!mainMenu) Put(bag, L"MaxItemCount", 3L);
+    IUIComponent* menu = nullptr;
+    if (FAILED(CUIHelper::CreateComponent(&menu, L"coolmenu", nullptr, bag)) || !menu) return view;
+    static const wchar_t* const kTexts[] = {L"File", L"Edit", L"View", L"Kept back 1", L"Kept back 2"};
+    const int count = mainMenu ? 3 : 5;
+    for (int i = 0; i < count; ++i) {
+        const BagPtr item = NewBag();
+        if (!item) break;
+        Put(item, L"ID", (L"ID_GALLERY_VIEW_ROW_" + std::to_wstring(i)).c_str());
+        Put(item, L"Height", 22L);
+        Put(item, L"strText", mainMenu ? (std::wstring(kTexts[i]) + L" (main menu)").c_str() : kTexts[i]);
+        if (mainMenu) Put(item, L"strClass", L"coolmainmenuitem");
+        menu->Execute(405, item);
+    }
+    if (mainMenu) {
+        // Child 0 is the menu's style; the items follow.
+        const auto set = [menu](long index, const wchar_t* name, const _variant_t& value) {
+            if (const ATL::CComPtr<IUIProperty> props = PropertiesOf(ChildAt(menu, index + 1)))
+                props->SetProperty(name, value);
+        };
+        set(0, L"MMICHot", _variant_t(true));
+        if (const ATL::CComPtr<IUIProperty> props = PropertiesOf(ChildAt(menu, 1)))
+            props->SetProperty2_GlobalPropID(878, _variant_t((themeFolder + L"\\mainframe\\mainmenu_hot.png").c_str()));
+        set(1, L"MMICHot", _variant_t(true));
+    }
+    const BagPtr popup = NewBag();
+    if (popup) {
+        Put(popup, L"x", -3000L);
+        Put(popup, L"y", 0L);
+        menu->Execute(410, popup);
+    }
+    HWND hwnd = nullptr;
+    menu->GetHWND(&hwnd);
+    if (hwnd) {
+        if (!mainMenu) SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+        view = CaptureWindow(hwnd);
+    }
+    menu->DestroyComponent();
+    menu->Release();
+    return view;
+}
+
+}  // namespace
+
+std::vector<ClassView> MenuViews() {
+    std::vector<ClassView> views;
+    views.emplace_back(L"simplescrollmenu");
+    views.back().fill = [](IUIComponent* menu, const std::wstring&) { FillSimpleScrollMenu(menu); };
+    views.emplace_back(L"coolmenu");
+    views.back().fill = [](IUIComponent* menu, const std::wstring&) { FillCoolMenu(menu); };
+    views.back().beside = [](const std::wstring& themeFolder) { return MenuView(false, themeFolder); };
+    views.emplace_back(L"coolmainmenuitem");
+    views.back().beside = [](const std::wstring& themeFolder) { return MenuView(true, themeFolder); };
+    return views;
+}
+
+}  // namespace gallery

@@ -144,6 +144,34 @@ Picture MenuView(bool mainMenu, const std::wstring& themeFolder) {
     return view;
 }
 
+// A layered menu of the theme's test file, loaded as hosts load menus, shown
+// off the stage's screen area with its first item made hot by the Down key
+// and captured through the composition it answers WM_PRINTCLIENT with.
+Picture LayeredMenuView(const std::wstring& themeFolder, const wchar_t* node) {
+    Picture view;
+    const std::wstring file = themeFolder + L"\\menus\\layered_menus.xml";
+    IUIComponent* menu = CUIHelper::LoadUIComponent2(file.c_str(), node, nullptr, nullptr);
+    if (!menu) return view;
+    const BagPtr popup = NewBag();
+    if (popup) {
+        Put(popup, L"x", -3000L);
+        Put(popup, L"y", 0L);
+        menu->Execute(410, popup);
+    }
+    HWND hwnd = nullptr;
+    menu->GetHWND(&hwnd);
+    if (hwnd) {
+        SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+        view = CaptureWindow(hwnd, PRF_CLIENT);
+    }
+    menu->DestroyComponent();
+    menu->Release();
+    return view;
+}
+
+// A layered menu made on the stage has no items: only its loaded view shows.
+std::vector<uint32_t> NoStageTile(IUIComponent*, HWND, int, int) { return {}; }
+
 }  // namespace
 
 std::vector<ClassView> MenuViews() {
@@ -155,6 +183,16 @@ std::vector<ClassView> MenuViews() {
     views.back().beside = [](const std::wstring& themeFolder) { return MenuView(false, themeFolder); };
     views.emplace_back(L"coolmainmenuitem");
     views.back().beside = [](const std::wstring& themeFolder) { return MenuView(true, themeFolder); };
+    views.emplace_back(L"coolmainmenu");
+    views.back().capture = NoStageTile;
+    views.back().beside = [](const std::wstring& themeFolder) {
+        return LayeredMenuView(themeFolder, L"ID_TEST_MAIN_MENU");
+    };
+    views.emplace_back(L"transparentmenu");
+    views.back().capture = NoStageTile;
+    views.back().beside = [](const std::wstring& themeFolder) {
+        return LayeredMenuView(themeFolder, L"ID_TEST_TRANSPARENT_MENU");
+    };
     return views;
 }
 

@@ -6,6 +6,7 @@ target_sources(duredudi_objs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/class_skin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/common_drag_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drop_target_hit_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layered_composition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paint_dc_helper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plugin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/popup_menu_helper.cpp

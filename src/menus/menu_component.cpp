@@ -424,8 +424,13 @@ HRESULT CMenuComponent::PopupFromXml(const wchar_t* file, const wchar_t* node, l
 
 HRESULT CMenuComponent::AddEvenMoreItem(const wchar_t*, const wchar_t* text, bool withSeparator, bool highlight,
                                         bool flash) {
+    return AddEvenMoreItemOf(kDefaultItemClass, text, withSeparator, highlight, flash);
+}
+
+HRESULT CMenuComponent::AddEvenMoreItemOf(const wchar_t* entryClass, const wchar_t* text, bool withSeparator,
+                                          bool highlight, bool flash) {
     if (withSeparator) CreateMenuItem(kSeparatorClass, kEvenMoreItemId, 2, L"", L"", 0, 0, 1);
-    CreateMenuItem(kDefaultItemClass, kEvenMoreItemId, -1, text, L"", 0, highlight ? 1 : 0, flash ? 1 : 0);
+    CreateMenuItem(entryClass, kEvenMoreItemId, -1, text, L"", 0, highlight ? 1 : 0, flash ? 1 : 0);
     return S_OK;
 }
 

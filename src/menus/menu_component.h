@@ -165,6 +165,15 @@ protected:
     // overflow list, fills the record of the entry picked and answers S_OK;
     // E_ABORT for a cancelled selection or no valid choice.
     virtual HRESULT SelectOverflowItem(CommandRecord& chosen, std::wstring& chosenId);
+    // AddEvenMoreItem with the entry of class `entryClass`.
+    HRESULT AddEvenMoreItemOf(const wchar_t* entryClass, const wchar_t* text, bool withSeparator, bool highlight,
+                              bool flash);
+
+    bool HasWindow() const noexcept { return m_hWnd && ::IsWindow(m_hWnd); }
+    // Closes every menu of the stack (nothing while it is closing).
+    void CloseMenuStack();
+    // The menu items (children whose "IsMenuItem" is TRUE), in child order.
+    std::vector<UIObjectPtr<IUIComponent>> MenuItems();
 
 public:
     // --- Hooks ------------------------------------------------------------------
@@ -174,7 +183,9 @@ public:
     DWORD CreationStyle(DWORD style, HWND parentWindow);
     // Onto the menu stack, enabled and in front, with its "MenuStyle" child.
     void OnWindowCreated(core::CreationSource source);
-    core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
+    // Virtual: the layered menus derived from this one answer some messages
+    // their own way and hand the others to this one.
+    virtual core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
     static core::CommandTable<CMenuComponent> Commands();
     // IMenuComponent (UIID_CoolMenuComponent).
     bool QueryOwnInterface(const wchar_t* iid, void** out);
@@ -226,7 +237,6 @@ private:
         CMenuComponent& menu_;
     };
 
-    bool HasWindow() const noexcept { return m_hWnd && ::IsWindow(m_hWnd); }
     // Enables the new window, puts it on top of the others and in front.
     void BringWindowUp();
     void CreateMenuStyleChild();
@@ -258,7 +268,6 @@ private:
     // component as a framework message; the answer, 0 with neither.
     long DeliverToOwnerOrParent(UIObjectPtr<IUIEventPoint> owner, IUIComponent* sender, UINT msg, HWND hwnd,
                                 WPARAM wParam, LPARAM lParam);
-    void CloseMenuStack();
     void OnMouseLeave();
     // Enter, Left, Up and Down; false for any other key.
     bool OnKeyDown(WPARAM key);
@@ -269,8 +278,6 @@ private:
     bool IsHotForKey(IUIComponent* item, bool down);
     void MoveScrollMenuRow(IUIComponent* scrollMenu, bool down);
     void OnMouseMove(POINT pt);
-    // The menu items (children whose "IsMenuItem" is TRUE), in child order.
-    std::vector<UIObjectPtr<IUIComponent>> MenuItems();
     // The one repaint funnel: the item's box in the menu window.
     void InvalidateItem(IUIComponent* item);
 

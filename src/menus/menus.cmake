@@ -1,6 +1,7 @@
 # The menus and scroll menus.
 target_sources(duredudi_objs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cool_menu_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layered_menu_component.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu_component.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu_item_component.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_component.cpp

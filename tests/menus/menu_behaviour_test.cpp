@@ -377,22 +377,6 @@ TEST_F(CoolMenuBehaviour, AnItemWithASubMenuOpensItFromTheXmlWithTheRightKey) {
 // ---------------------------------------------------------------------------
 // Resources
 
-BOOL CALLBACK CountChild(HWND, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-BOOL CALLBACK CountTopLevel(HWND hwnd, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
-    EnumChildWindows(hwnd, CountChild, count);
-    return TRUE;
-}
-// The windows of this thread, children included.
-int CountWindows() {
-    int n = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountTopLevel, reinterpret_cast<LPARAM>(&n));
-    return n;
-}
-
 TEST_F(CoolMenuBehaviour, ALongMenuFromXmlOpenedAndClosedManyTimesLeavesNothingBehind) {
     const std::wstring file = TestMenuFile();
     const auto cycle = [&] {

@@ -11,7 +11,8 @@ add_wine_test(menus_scroll_tests
 
 # The popup menu "coolmenu": properties, skin values, creation, commands,
 # items and overflow, notifications and the chosen command, the guarded
-# entry points, and its items, menu style and separators. The menus take the focus
+# entry points, its items, menu style and separators, and the layered main and
+# transparent menus. The menus take the focus
 # and the foreground, so the tests hold the desktop.
 add_wine_test(menus_menu_tests
   SOURCES
@@ -24,6 +25,7 @@ add_wine_test(menus_menu_tests
     ${CMAKE_CURRENT_LIST_DIR}/menu_behaviour_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_overflow_selector_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_menu_item_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/layered_menu_test.cpp
   LIBS duredudi_objs
   PROPERTIES RESOURCE_LOCK desktop)
 # The default theme is applied by the skin tests.

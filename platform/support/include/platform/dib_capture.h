@@ -1,5 +1,6 @@
 // Drawing into a 32-bit top-down DIB section and reading its pixels back:
-// how the gallery and the tests capture what a component draws.
+// the memory pictures of layered windows, and how the gallery and the tests
+// capture what a component draws.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +25,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     HDC Dc() const { return dc_; }
+    // The pixels, 0xAARRGGBB, top row first, Width() per row; null when not
+    // valid. GDI drawing still pending is not in them until GdiFlush.
+    uint32_t* Bits() const { return bits_; }
 
     // Sets every pixel to `colour` (alpha 0).
     void Fill(COLORREF colour);

@@ -169,6 +169,117 @@ Picture LayeredMenuView(const std::wstring& themeFolder, const wchar_t* node) {
     return view;
 }
 
+// An extended scroll menu of five contacts with portraits, the second hot
+// and the fourth current.
+void FillScrollMenuEx(IUIComponent* menu, const std::wstring&) {
+    static const wchar_t* const kContacts[][2] = {{L"Alice Morgan", L"appcenter\\icon_mail.png"},
+                                                  {L"Bruno Keller", L"appcenter\\icon_phone.png"},
+                                                  {L"Chen Wei", L"appcenter\\icon_notes.png"},
+                                                  {L"Dana Whitfield-Oakes", L"appcenter\\icon_photos.png"},
+                                                  {L"Emil", L""}};
+    int n = 0;
+    for (const auto& contact : kContacts) {
+        const BagPtr bag = NewBag();
+        if (!bag) return;
+        Put(bag, L"ID", (L"ID_GALLERY_CONTACT_" + std::to_wstring(++n)).c_str());
+        Put(bag, L"strText", contact[0]);
+        Put(bag, L"strImage", contact[1]);
+        menu->Execute(769, bag);
+    }
+    SetProperty(menu, L"TextLeft", _variant_t(34L));
+    SetProperty(menu, L"HotItem", _variant_t(1L));
+    SetProperty(menu, L"CheckItem", _variant_t(3L));
+    HWND hwnd = nullptr;
+    menu->GetHWND(&hwnd);
+    if (hwnd) ShowWindow(hwnd, SW_SHOWNA);
+}
+
+// The cool menu button's skin: the theme's background and icon strips.
+void DressCoolMenuButton(IUIComponent* button, const wchar_t* caption) {
+    const ATL::CComPtr<IUIProperty> props = PropertiesOf(button);
+    if (!props) return;
+    props->SetProperty2_GlobalPropID(781, _variant_t(L"common\\coolmenubutton_main.png"));
+    props->SetProperty2_GlobalPropID(785, _variant_t(5L));
+    props->SetProperty2_GlobalPropID(788, _variant_t(L"common\\coolmenubutton_arrow.png"));
+    props->SetProperty2_GlobalPropID(792, _variant_t(5L));
+    props->SetProperty2_GlobalPropID(774, _variant_t(L"common\\coolmenubutton_icon.png"));
+    props->SetProperty2_GlobalPropID(778, _variant_t(4L));
+    props->SetProperty(L"IconOffsetX", _variant_t(4L));
+    props->SetProperty(L"Caption", _variant_t(caption));
+}
+
+// Sends a message straight to a windowless component, as its host passes
+// it on: the panel's own hot tracking would end one look as the next begins.
+void SendTo(IUIComponent* component, HWND host, UINT msg, WPARAM wParam, LPARAM lParam) {
+    void* raw = nullptr;
+    if (FAILED(component->QueryInterface(UIID_CUIComponent, &raw)) || !raw) return;
+    auto* base = static_cast<CUIComponent*>(raw);
+    long result = 0;
+    BOOL handled = FALSE;
+    static_cast<IUIEventPoint*>(base)->DispatchEvent(component, msg, host, wParam, lParam, &result, &handled);
+    base->Release();
+}
+
+// Six buttons on a panel of their own, one look each: the main part hot,
+// the arrow hot, the main part pressed, a single-part button latched by a
+// click, a checked one and one whose main part is disabled.
+Picture CoolMenuButtonLooks(const std::wstring&) {
+    Picture view;
+    const BagPtr bag = NewBag();
+    if (!bag) return view;
+    constexpr int kWidth = 150, kRow = 30;
+    static const wchar_t* const kLooks[] = {L"Main part hot", L"Arrow hot",    L"Pressed",
+                                            L"Single, latched", L"Checked",    L"Main disabled"};
+    Put(bag, L"ID", L"ID_GALLERY_COOL_BUTTONS");
+    Put(bag, L"Left", -3000L);
+    Put(bag, L"Top", 0L);
+    Put(bag, L"Width", long(kWidth + 8));
+    Put(bag, L"Height", long(kRow * 6 + 4));
+    Put(bag, L"Style", _variant_t(static_cast<unsigned long>(WS_POPUP | WS_VISIBLE)));
+    IUIComponent* panel = nullptr;
+    if (FAILED(CUIHelper::CreateComponent(&panel, L"Panel", nullptr, bag)) || !panel) return view;
+    HWND hwnd = nullptr;
+    panel->GetHWND(&hwnd);
+    for (int i = 0; i < 6 && hwnd; ++i) {
+        const BagPtr item = NewBag();
+        if (!item) break;
+        const long top = 2 + i * kRow;
+        Put(item, L"ID", (L"ID_GALLERY_COOL_BUTTON_" + std::to_wstring(i)).c_str());
+        Put(item, L"Left", 4L);
+        Put(item, L"Top", top);
+        Put(item, L"Width", long(kWidth));
+        Put(item, L"Height", 24L);
+        IUIComponent* button = nullptr;
+        if (FAILED(CUIHelper::CreateComponent(&button, L"CoolMenuButton", panel, item)) || !button) continue;
+        DressCoolMenuButton(button, kLooks[i]);
+        const LPARAM main = MAKELPARAM(60, top + 12);
+        const LPARAM arrow = MAKELPARAM(4 + kWidth - 14, top + 12);
+        const auto send = [&](UINT msg, LPARAM at) { SendTo(button, hwnd, msg, 0, at); };
+        switch (i) {
+        case 0: send(WM_MOUSEMOVE, main); break;
+        case 1: send(WM_MOUSEMOVE, arrow); break;
+        case 2:
+            send(WM_MOUSEMOVE, main);
+            send(WM_LBUTTONDOWN, main);
+            break;
+        case 3:
+            SetProperty(button, L"AlwaysShowMenuArrow", _variant_t(0L));
+            send(WM_MOUSEMOVE, main);
+            send(WM_LBUTTONDOWN, main);
+            send(WM_LBUTTONUP, main);
+            break;
+        case 4: SetProperty(button, L"Check", _variant_t(1L)); break;
+        case 5: SetProperty(button, L"MainEnable", _variant_t(0L)); break;
+        default: break;
+        }
+        button->Release();  // the panel holds it
+    }
+    if (hwnd) view = CaptureWindow(hwnd);
+    panel->DestroyComponent();
+    panel->Release();
+    return view;
+}
+
 // A layered menu made on the stage has no items: only its loaded view shows.
 std::vector<uint32_t> NoStageTile(IUIComponent*, HWND, int, int) { return {}; }
 
@@ -183,6 +294,15 @@ std::vector<ClassView> MenuViews() {
     views.back().beside = [](const std::wstring& themeFolder) { return MenuView(false, themeFolder); };
     views.emplace_back(L"coolmainmenuitem");
     views.back().beside = [](const std::wstring& themeFolder) { return MenuView(true, themeFolder); };
+    views.emplace_back(L"simplescrollmenuex");
+    views.back().fill = FillScrollMenuEx;
+    views.emplace_back(L"CoolMenuButton");
+    views.back().creation = [](IXParam* bag, const std::wstring&) {
+        Put(bag, L"Width", 150L);
+        Put(bag, L"Height", 24L);
+    };
+    views.back().fill = [](IUIComponent* button, const std::wstring&) { DressCoolMenuButton(button, L"Menu"); };
+    views.back().beside = CoolMenuButtonLooks;
     views.emplace_back(L"coolmainmenu");
     views.back().capture = NoStageTile;
     views.back().beside = [](const std::wstring& themeFolder) {

@@ -329,6 +329,17 @@ def close_box(state):
     return c
 
 
+def reminder_close(state):
+    """7 x 8, the size the reminder popup draws its close button at."""
+    c = Canvas(7, 8)
+    if state in (1, 2):
+        c.round_box(0, 0, 7, 8, FACE_HOT if state == 1 else FACE_DOWN, BORDER_HOT, 1)
+    ink = RED if state in (1, 2) else INK
+    c.line(1.5, 2, 5.5, 6, ink, 1.2)
+    c.line(5.5, 2, 1.5, 6, ink, 1.2)
+    return c
+
+
 def panel(w, h, fill, border, r=4, alpha=255):
     c = Canvas(w, h)
     f = fill[:3] + (alpha,)
@@ -408,6 +419,13 @@ def images():
     portrait = Canvas(26, 26)
     portrait.circle(13, 13, 13, BORDER, ring=2)
     yield r"contactlist\portrait_frame_small.png", portrait
+    # The cool menu button: main and arrow backgrounds (normal, hot, pressed,
+    # disabled, latched) and an icon strip of four frames.
+    yield r"common\coolmenubutton_main.png", strip(box_frames(40, 24, button_states))
+    yield r"common\coolmenubutton_arrow.png", arrow_button(28, 24, "down", [
+        (FACE, BORDER, INK), (FACE_HOT, BORDER_HOT, INK), (FACE_DOWN, BORDER_HOT, INK),
+        (FACE_OFF, BORDER_OFF, INK_OFF), (FACE_HOT, ACCENT, ACCENT)])
+    yield r"common\coolmenubutton_icon.png", strip([folder(False), folder(True), folder(False), folder(True)])
     sub_arrow = Canvas(5, 9)
     arrow(sub_arrow, 2.5, 4.5, 4, "right", INK)
     yield r"common\menu_arrow.png", sub_arrow
@@ -427,6 +445,19 @@ def images():
     yield r"common\listbox_sel_left.png", sel_left
     yield r"common\listbox_sel_center.png", sel_centre
     yield r"common\listbox_sel_right.png", sel_right
+    # The list view's selected row (24 pixels high): a left cap, a centre
+    # tiled along the row and a right cap, in a gradient of the accent.
+    lv_left, lv_centre, lv_right = Canvas(6, 24), Canvas(4, 24), Canvas(6, 24)
+    for piece in (lv_left, lv_centre, lv_right):
+        piece.vgradient(0, 0, piece.w, 24, ACCENT_LIGHT, ACCENT)
+    lv_left.rect(0, 1, 1, 22, ACCENT)
+    lv_right.rect(5, 1, 1, 22, ACCENT)
+    for piece in (lv_left, lv_centre, lv_right):
+        piece.rect(0, 0, piece.w, 1, ACCENT)
+        piece.rect(0, 23, piece.w, 1, ACCENT)
+    yield r"common\listview_sel_left.png", lv_left
+    yield r"common\listview_sel_center.png", lv_centre
+    yield r"common\listview_sel_right.png", lv_right
     listbox_bk = Canvas(40, 40)
     listbox_bk.vgradient(0, 0, 40, 40, WHITE, FACE)
     yield r"common\listbox_bkgnd.png", listbox_bk
@@ -457,15 +488,30 @@ def images():
         else:
             tip.polygon([(0, 0), (0, h), (w, h / 2)], BORDER)
         yield "TooltipCtrl\\arrow_direction_%s.png" % direction, tip
-    yield r"TooltipCtrl\delete_iocn.png", strip([close_box(0), close_box(1)])
+    # The tooltip draws its delete icon whole (one frame), on hot rows only.
+    yield r"TooltipCtrl\delete_iocn.png", close_box(1)
     yield r"TMCtrl\button.png", strip(box_frames(40, 22, button_states[:4]))
     yield r"TMCtrl\button_small.png", strip(box_frames(24, 18, button_states[:4]))
     yield r"TMCtrl\folder.png", strip([folder(False), folder(True)])
-    for name, colour in (("tradeorder", ACCENT), ("more", INK), ("logistics", GREEN), ("discountshopIcon", RED)):
+    for name, colour in (("tradeorder", ACCENT), ("logistics", GREEN), ("discountshopIcon", RED)):
         icon = Canvas(16, 16)
         icon.round_box(1, 1, 14, 14, colour[:3] + (60,), colour, 3)
         icon.circle(8, 8, 3, colour)
         yield "TMCtrl\\%s.png" % name, icon
+    # The arrow of a group's "more" button, normal and disabled: the 77 x 19
+    # button draws one frame at (59, 8).
+    more = []
+    for ink in (INK, INK_OFF):
+        arrow_frame = Canvas(9, 6)
+        arrow_frame.polygon([(0, 0), (9, 0), (4.5, 5)], ink)
+        more.append(arrow_frame)
+    yield r"TMCtrl\more.png", strip(more)
+    # A commodity picture for the gallery (82 x 82, the size a commodity shows).
+    sample = Canvas(82, 82)
+    sample.rect(0, 0, 82, 82, FACE)
+    sample.round_box(16, 22, 50, 40, ACCENT_LIGHT, ACCENT, 4)
+    sample.circle(41, 42, 10, WHITE)
+    yield r"TMCtrl\commodity_sample.png", sample
     for name in ("app_digbk", "app_mobile"):
         badge = Canvas(16, 14)
         badge.round_box(0, 0, 16, 14, RED if name == "app_digbk" else GREEN, (255, 255, 255, 255), 6)
@@ -517,8 +563,9 @@ def images():
         icon.circle(22, 22, 6, colour)
         yield "appcenter\\icon_%s.png" % name, icon
     yield r"appcenter\reminder_bk.png", panel(60, 60, (255, 255, 245, 255), BORDER, 5)
-    yield r"appcenter\reminder_close.png", strip([close_box(0), close_box(1), close_box(2)])
-    yield r"appcenter\reminder_next.png", arrow_button(16, 16, "right", arrow_states[:3])
+    # Frames at the sizes the popup draws its buttons at (7 x 8, 17 x 18).
+    yield r"appcenter\reminder_close.png", strip([reminder_close(0), reminder_close(1), reminder_close(2)])
+    yield r"appcenter\reminder_next.png", arrow_button(17, 18, "right", arrow_states[:3])
     bang = Canvas(24, 24)
     bang.circle(12, 12, 11, (240, 180, 40, 255))
     bang.rect(11, 6, 2, 8, WHITE)

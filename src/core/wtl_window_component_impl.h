@@ -35,6 +35,7 @@
 //   void OnBeforeCreate(IUIComponent* parent, core::CreationSource source);
 //   DWORD CreationStyle(DWORD style, HWND parentWindow);       bag creation
 //   bool IsHeldAtCreation(const wchar_t* name) noexcept;       bag creation
+//   bool JoinsParentAtCreation() noexcept;                     bag creation
 //   void OnWindowCreated(core::CreationSource source);
 //   core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
 //   bool QueryOwnInterface(const wchar_t* iid, void** out);
@@ -176,7 +177,9 @@ public:
     // IsDelayedProperty names and those T::IsHeldAtCreation names); the
     // window created under the parent component's window with
     // T::CreationStyle; the held entries applied; the component added to its
-    // parent; T::OnWindowCreated. E_FAIL when no window could be made.
+    // parent; T::OnWindowCreated. When no window could be made, the
+    // creation's error (HRESULT_FROM_WIN32(GetLastError()), E_FAIL when
+    // there is none).
     HRESULT InternalCreate(IXParam* bag) override {
         return platform::GuardEntry(Trace(kTraceCreate), [&]() -> HRESULT {
             if (!bag) return STG_E_INVALIDPARAMETER;
@@ -197,10 +200,13 @@ public:
             const HWND hwnd =
                 Self()._Create(parentWindow, &rect, this->m_strCaption.c_str(), style, this->m_dwExStyle, controlId,
                                nullptr);
-            if (!hwnd || !::IsWindow(hwnd)) return E_FAIL;
+            if (!hwnd || !::IsWindow(hwnd)) {
+                const DWORD error = hwnd ? 0 : ::GetLastError();
+                return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
+            }
             this->SyncWindowState(hwnd);
             this->ApplyHeldEntries(held);
-            if (parent) parent->AddChildComponent(this);
+            if (parent && Self().JoinsParentAtCreation()) parent->AddChildComponent(this);
             Self().OnWindowCreated(core::CreationSource::Bag);
             return S_OK;
         });
@@ -233,20 +239,13 @@ public:
     }
 
     bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override {
-        const core::CommandEntry<T>* entry = T::Commands().Find(command);
-        if (!entry) {
-            // Not T's: the framework base's. A command the base does not
-            // know either is not handled, with E_FAIL.
-            hr = E_FAIL;
-            const bool handled = CWindowComponentBase::ProcessExecuteCommand(command, bag, hr);
-            if (!handled && (SUCCEEDED(hr) || hr == E_NOTIMPL)) hr = E_FAIL;
-            return handled;
-        }
-        hr = platform::GuardEntry(Trace(kTraceCommand), [&]() -> HRESULT {
-            if (!bag && entry->nullBagAnswer != core::kRunsWithoutBag) return entry->nullBagAnswer;
-            return (Self().*(entry->run))(IXParamPtr(bag));
-        });
-        return hr >= 0;
+        if (RunCommandOf(T::Commands(), Self(), command, bag, hr)) return hr >= 0;
+        // Not T's: the framework base's. A command the base does not know
+        // either is not handled, with E_FAIL.
+        hr = E_FAIL;
+        const bool handled = CWindowComponentBase::ProcessExecuteCommand(command, bag, hr);
+        if (!handled && (SUCCEEDED(hr) || hr == E_NOTIMPL)) hr = E_FAIL;
+        return handled;
     }
 
     // The background first when asked (stopping at its failure), then the
@@ -286,11 +285,39 @@ public:
         return style;
     }
     bool IsHeldAtCreation(const wchar_t*) noexcept { return false; }
+    // A component made from a bag joins its parent's children; a top-level
+    // popup that is only owned by the parent's window answers false.
+    bool JoinsParentAtCreation() noexcept { return true; }
     void OnWindowCreated(core::CreationSource) {}
     core::EventAnswer OnEvent(const core::UIEvent&, long&) { return core::EventAnswer::Default; }
     bool QueryOwnInterface(const wchar_t*, void**) { return false; }
 
 protected:
+    // Runs `command` from `table` on `self` inside the guard (a null bag
+    // gets the entry's answer unless it runs without one); false, and hr
+    // untouched, when the table has no such command. A class derived from T
+    // with commands of its own overrides ProcessExecuteCommand, runs its
+    // table through this and hands the rest to T's.
+    template <class U>
+    bool RunCommandOf(const core::CommandTable<U>& table, U& self, long command, IXParam* bag, HRESULT& hr) {
+        const core::CommandEntry<U>* entry = table.Find(command);
+        if (!entry) return false;
+        hr = platform::GuardEntry(Trace(kTraceCommand), [&]() -> HRESULT {
+            if (!bag && entry->nullBagAnswer != core::kRunsWithoutBag) return entry->nullBagAnswer;
+            return (self.*(entry->run))(IXParamPtr(bag));
+        });
+        return true;
+    }
+
+    // _Create with the window class `info` instead of T's: a class derived
+    // from T with a window class of its own overrides _Create with this.
+    HWND CreateWindowOfClass(ATL::CWndClassInfo& info, HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style,
+                             DWORD exStyle, ATL::_U_MENUorID id, LPVOID param) {
+        return platform::GuardCallback<HWND>(Trace(kTraceWindow), nullptr, [&]() -> HWND {
+            return TWindow::CreateOfClass(info, parent, rect, name, style, exStyle, id, param);
+        });
+    }
+
     // The component's own IUIComponent.
     IUIComponent* SelfComponent() noexcept { return static_cast<IUIComponent*>(static_cast<CUIComponent*>(this)); }
 

@@ -2,7 +2,7 @@
 // name and value type (XParamGet<Key> / XParamSet<Key>, with As<Type> where
 // a key is used with several types).
 //
-// Value types: long VT_I4, unsigned long VT_UI4, unsigned int VT_UINT,
+// Value types: long VT_I4, unsigned long VT_UI4, unsigned int VT_UINT, float VT_R4,
 // BOOL-style flags VT_I2 (-1 true, 0 false when written), strings VT_BSTR;
 // pointer-sized entries go through IXParam::SetPointer / GetPointer.
 //
@@ -44,6 +44,7 @@ namespace xparam {
 long GetLong(const IXParamPtr& bag, const wchar_t* key);
 unsigned long GetULong(const IXParamPtr& bag, const wchar_t* key);
 UINT GetUInt(const IXParamPtr& bag, const wchar_t* key);
+float GetFloat(const IXParamPtr& bag, const wchar_t* key);  // VT_R4
 BOOL GetFlag(const IXParamPtr& bag, const wchar_t* key);  // the stored short, sign-extended
 _bstr_t GetStr(const IXParamPtr& bag, const wchar_t* key);
 void* GetPtr(const IXParamPtr& bag, const wchar_t* key);
@@ -55,6 +56,7 @@ void SetInt(const IXParamPtr& bag, const wchar_t* key, int value);  // VT_INT
 void SetULong(const IXParamPtr& bag, const wchar_t* key, unsigned long value);
 void SetUInt(const IXParamPtr& bag, const wchar_t* key, UINT value);
 void SetFlag(const IXParamPtr& bag, const wchar_t* key, BOOL value);  // VT_I2 -1 / 0
+void SetShort(const IXParamPtr& bag, const wchar_t* key, short value);  // VT_I2 as given
 void SetStr(const IXParamPtr& bag, const wchar_t* key, const wchar_t* value);
 void SetPtr(const IXParamPtr& bag, const wchar_t* key, const void* value);
 
@@ -181,5 +183,24 @@ XPARAM_GETTER(nItem, L"nItem", long, Long)
 XPARAM_GETTER(bSkipIfVisible, L"bSkipIfVisible", BOOL, Flag)
 XPARAM_GETTER(bUpdate, L"bUpdate", BOOL, Flag)
 XPARAM_SETTER(nItem, L"nItem", long, Long)
+XPARAM_SETTER(nItemAsInt, L"nItem", int, Int)
+XPARAM_GETTER(Idx, L"Idx", long, Long)
 XPARAM_SETTER(bSkipIfVisible, L"bSkipIfVisible", BOOL, Flag)
 XPARAM_SETTER(bUpdate, L"bUpdate", BOOL, Flag)
+
+// The tab strip's.
+XPARAM_GETTER(Highlight, L"Highlight", BOOL, Flag)
+XPARAM_GETTER(Notify, L"Notify", BOOL, Flag)
+XPARAM_GETTER(ItemFrom, L"ItemFrom", long, Long)
+XPARAM_GETTER(ItemTo, L"ItemTo", long, Long)
+XPARAM_GETTER(ItemWidth, L"ItemWidth", long, Long)
+XPARAM_GETTER(ItemHeight, L"ItemHeight", long, Long)
+XPARAM_GETTER(Param, L"Param", void*, Ptr)
+XPARAM_SETTER(Param, L"Param", const void*, Ptr)
+XPARAM_SETTER(ImageAsStr, L"Image", const wchar_t*, Str)
+XPARAM_SETTER(ResultAsShort, L"Result", short, Short)
+inline IUnknown* XParamGetspIUnknownPtrParam(const IXParamPtr& bag) {
+    return static_cast<IUnknown*>(xparam::GetPtr(bag, L"spIUnknownPtrParam"));
+}
+XPARAM_SETTER(spIUnknownPtrParam, L"spIUnknownPtrParam", const void*, Ptr)
+XPARAM_SETTER(spOldIUnknownPtrParam, L"spOldIUnknownPtrParam", const void*, Ptr)

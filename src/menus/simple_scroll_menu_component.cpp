@@ -68,10 +68,11 @@ CSimpleScrollMenuComponent::~CSimpleScrollMenuComponent() {
     itemCount_ = -1;
 }
 
-int CSimpleScrollMenuComponent::ItemHeight() noexcept {
-    const int h = ClassSkinStatics().itemHeight;
-    return h > 0 ? h : kFallbackItemHeight;
+int CSimpleScrollMenuComponent::ItemHeightOf(const ClassSkin& skin) noexcept {
+    return skin.itemHeight > 0 ? skin.itemHeight : kFallbackItemHeight;
 }
+
+int CSimpleScrollMenuComponent::ItemHeight() noexcept { return ItemHeightOf(ClassSkinStatics()); }
 
 // ---------------------------------------------------------------------------
 // Hooks
@@ -91,7 +92,7 @@ void CSimpleScrollMenuComponent::OnWindowCreated(core::CreationSource) {
 HRESULT CSimpleScrollMenuComponent::OnResetSkin() {
     const HRESULT hr = CWindowComponentBase::OnResetSkin();
     // Every skin reset gives the list the skin's width.
-    CUICallHelper(static_cast<IUIComponent*>(this)).put_Width(ClassSkinStatics().width);
+    CUICallHelper(static_cast<IUIComponent*>(this)).put_Width(Skin().width);
     return hr;
 }
 
@@ -121,7 +122,7 @@ void CSimpleScrollMenuComponent::OnCreateFinished(IUIComponent* sender, WPARAM w
     if (wParam != reinterpret_cast<WPARAM>(sender)) return;
     static core::PerfLoggerSlot perfLogger;
     core::CreationTiming timing(perfLogger, this, L"CSimpleScrollMenuComponent::DispatchEvent", 28);
-    const ClassSkin& s = ClassSkinStatics();
+    const ClassSkin& s = Skin();
     highlightTextColor_ = static_cast<COLORREF>(s.highlightTextColor);
     highlightTextEnabled_ = s.enableHighlightTextColor != 0;
     itemCount_ = RowCount();
@@ -269,12 +270,14 @@ HRESULT CSimpleScrollMenuComponent::CmdIndexOfID(const IXParamPtr& bag) {
 // ---------------------------------------------------------------------------
 // Size and scrolling
 
-HRESULT CSimpleScrollMenuComponent::RecalcSize() {
+HRESULT CSimpleScrollMenuComponent::RecalcSize() { return RecalcSizeOf(false, true); }
+
+HRESULT CSimpleScrollMenuComponent::RecalcSizeOf(bool evenWithoutRows, bool repaintParent) {
     if (!m_hWnd) return E_FAIL;
     const int rows = RowCount();
-    if (rows == 0) return S_OK;
-    if (vertical_) {
-        int height = rows * ItemHeight();
+    if (rows == 0 && !evenWithoutRows) return S_OK;
+    if (vertical_ && rows > 0) {
+        int height = rows * RowHeight();
         if (maxHeight_ >= 0 && maxHeight_ < height) height = static_cast<int>(maxHeight_);
         CUICallHelper(static_cast<IUIComponent*>(this)).put_Height(height);
         if (!m_hWnd) return E_FAIL;  // the owner took the window away meanwhile
@@ -288,7 +291,8 @@ HRESULT CSimpleScrollMenuComponent::RecalcSize() {
     }
     if (!UpdateScrollBar()) return S_OK;
     InvalidateRows();
-    if (HWND parent = GetParentWindow()) ::InvalidateRect(parent, nullptr, TRUE);
+    if (repaintParent)
+        if (HWND parent = GetParentWindow()) ::InvalidateRect(parent, nullptr, TRUE);
     return S_OK;
 }
 
@@ -303,7 +307,7 @@ bool CSimpleScrollMenuComponent::UpdateScrollBar() {
     SCROLLINFO si;
     InitScrollInfo(si);
     si.nMin = 0;
-    si.nMax = RowCount() * ItemHeight();
+    si.nMax = RowCount() * RowHeight();
     si.nPage = static_cast<UINT>(std::max<LONG>(client.bottom, 0));
     const bool everyRowFits = si.nMax <= client.bottom;
     // Once every row fits there is nothing to scroll: the rows start at the
@@ -373,7 +377,7 @@ void CSimpleScrollMenuComponent::SetScrollPosition(int pos, bool repaint, bool r
 
 void CSimpleScrollMenuComponent::EnsureVisible(int index, bool skipIfVisible, bool update) {
     const int rows = RowCount();
-    const int h = ItemHeight();
+    const int h = RowHeight();
     if (index < 0 || index >= rows || !m_hWnd) return;
     if (maxHeight_ >= static_cast<long>(rows) * h) return;
     RECT client{};
@@ -410,7 +414,7 @@ int CSimpleScrollMenuComponent::RowAt(POINT pt) const {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     if (!::PtInRect(&client, pt)) return -1;
-    const int row = (pt.y + ScrollPosition()) / ItemHeight();
+    const int row = (pt.y + ScrollPosition()) / RowHeight();
     return row < RowCount() ? row : -1;
 }
 
@@ -533,7 +537,7 @@ RECT CSimpleScrollMenuComponent::RowRect(int row) const {
 }
 
 RECT CSimpleScrollMenuComponent::RowRect(int row, int clientWidth) const {
-    const int h = ItemHeight();
+    const int h = RowHeight();
     const int top = row * h - ScrollPosition();
     return RECT{0, top, clientWidth, top + h};
 }
@@ -547,7 +551,7 @@ HRESULT CSimpleScrollMenuComponent::UIDrawClient(HDC dc, RECT* rect) {
     else if (rect)
         client = *rect;
     // The rows the client area shows, in the rows' own coordinates.
-    const int h = ItemHeight();
+    const int h = RowHeight();
     const int s = ScrollPosition();
     const int shownTop = client.top + s;
     const int shownBottom = client.bottom + s;
@@ -568,28 +572,33 @@ void CSimpleScrollMenuComponent::DrawRow(HDC dc, int row, const RECT& rc) {
         ::SetBkColor(dc, previous);
     }
     if (row == currentRow_) DrawCheckImage(dc, rc);
+    DrawRowText(dc, *item, rc, hot, 0);
+}
 
+void CSimpleScrollMenuComponent::DrawRowText(HDC dc, const CScrollMenuItem& item, const RECT& rc, bool hot,
+                                             int rightInset) {
     RECT text = rc;
-    text.left += EffectiveOffset(TextLeft(), L"TextLeft", ClassSkinStatics().textLeft);
+    text.left += EffectiveOffset(TextLeft(), L"TextLeft", Skin().textLeft);
+    text.right -= rightInset;
     text = core::ClampWidthToVirtualScreen(text);
 
     const WTL::CSaveDC saved(dc);
     ::SelectObject(dc, GetCurrentFont());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, hot && highlightTextEnabled_ ? highlightTextColor_ : m_clrText);
-    ::DrawTextW(dc, item->text.c_str(), static_cast<int>(item->text.size()), &text,
+    ::DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text,
                 m_uTextFormat | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 void CSimpleScrollMenuComponent::DrawCheckImage(HDC dc, const RECT& rc) {
     if (!checkImage_.Raw()) return;
     if (!checkImage_.IsAssigned() && !checkImage_->HasImage()) {
-        const wchar_t* path = ClassSkinStatics().checkImage;
+        const wchar_t* path = Skin().checkImage;
         // A path that does not load is not read at every paint.
         if (path && *path) checkImage_.SetImage(path, false, false);
     }
     Gdiplus::Image* image = GetImagePtr(checkImage_.Holder(), L"CheckImage");
     if (!image) return;
-    const int x = rc.left + EffectiveOffset(RenderLeft(), L"RenderLeft", ClassSkinStatics().renderLeft);
+    const int x = rc.left + EffectiveOffset(RenderLeft(), L"RenderLeft", Skin().renderLeft);
     core::DrawImageAt(dc, image, x, (rc.top + rc.bottom - static_cast<int>(image->GetHeight())) / 2);
 }

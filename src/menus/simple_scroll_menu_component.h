@@ -60,6 +60,8 @@ public:
 
     // The row height used while the skin gives none (or one <= 0).
     static constexpr int kFallbackItemHeight = 20;
+    // The row height `skin` gives: its "ItemHeight", or the fallback.
+    static int ItemHeightOf(const ClassSkin& skin) noexcept;
     // Pixels one wheel notch scrolls.
     static constexpr int kWheelStep = 80;
     static constexpr COLORREF kDefaultHotColor = RGB(233, 233, 233);
@@ -105,8 +107,10 @@ public:
     int CurrentRow() const noexcept { return currentRow_; }
     int ItemCount() const noexcept { return itemCount_; }
     COLORREF HotColor() const noexcept { return hotColor_; }
-    // The row height in use: the class-level "ItemHeight", or the fallback.
+    // The row height of this class's skin: its "ItemHeight", or the fallback.
     static int ItemHeight() noexcept;
+    // The row height of this component's class.
+    int RowHeight() const noexcept { return ItemHeightOf(Skin()); }
     // A row's box in client coordinates at the current scroll position, as
     // wide as the client area (empty without a window).
     RECT RowRect(int row) const;
@@ -131,19 +135,33 @@ public:
     void EnsureVisible(int index, bool skipIfVisible, bool update);
 
     // --- Hooks ------------------------------------------------------------------
+    // The hooks are virtual: the extended scroll menu derived from this one
+    // creates, activates and answers messages its own way.
     // Created hidden (the owner places and shows the list); without a parent
     // window a popup of its own.
-    DWORD CreationStyle(DWORD style, HWND parentWindow);
+    virtual DWORD CreationStyle(DWORD style, HWND parentWindow);
     // Enabled, topmost and in the foreground, whichever way it was created.
-    void OnWindowCreated(core::CreationSource source);
-    core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
+    virtual void OnWindowCreated(core::CreationSource source);
+    virtual core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
     static core::CommandTable<CSimpleScrollMenuComponent> Commands();
 
     HRESULT UIDrawClient(HDC dc, RECT* rect) override;
     HRESULT OnResetSkin() override;
 
-private:
+protected:
     // --- Implementation ---------------------------------------------------------
+    // The class-level skin values of the component's class.
+    virtual const ClassSkin& Skin() const noexcept { return ClassSkinStatics(); }
+    // One row's drawing: the hot fill, the check image, the text.
+    virtual void DrawRow(HDC dc, int row, const RECT& rc);
+    // RecalcSize's steps: with `evenWithoutRows` a list without rows still
+    // updates its scroll bar and repaints; with `repaintParent` the parent's
+    // window is repainted too.
+    HRESULT RecalcSizeOf(bool evenWithoutRows, bool repaintParent);
+    // The row's text in `rc` from its text offset, `rightInset` pixels short
+    // of the right edge.
+    void DrawRowText(HDC dc, const CScrollMenuItem& item, const RECT& rc, bool hot, int rightInset);
+
     HRESULT CmdInsertItem(const IXParamPtr& bag);
     HRESULT CmdAddItem(const IXParamPtr& bag);
     HRESULT CmdRemoveItem(const IXParamPtr& bag);
@@ -194,7 +212,6 @@ private:
     void SetScrollPosition(int pos, bool repaint, bool rehot);
     void ChooseCurrentRow();
 
-    void DrawRow(HDC dc, int row, const RECT& rc);
     void DrawCheckImage(HDC dc, const RECT& rc);
 
     // The check image: one image object, loaded from the class-level path

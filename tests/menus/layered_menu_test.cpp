@@ -323,12 +323,16 @@ TEST_F(LayeredMenu, UpAndDownChangeNothingInATransparentMenuOfOneItemOrNone) {
         bag.Set(L"Left", 100L).Set(L"Top", 100L).Set(L"Width", 120L);
         CLayeredMenuComponent* menu = AsLayered(AsUI(NewMenu(bag, nullptr, L"transparentmenu")));
         ASSERT_NE(menu, nullptr);
-        if (count) ASSERT_EQ(Append(menu, L"ID_ONLY", 22, L"coolmainmenuitem"), S_OK);
+        if (count) {
+            ASSERT_EQ(Append(menu, L"ID_ONLY", 22, L"coolmainmenuitem"), S_OK);
+        }
         const int renders = menu->RenderCount();
         for (const WPARAM key : {VK_DOWN, VK_UP}) SendMessageW(menu->m_hWnd, WM_KEYDOWN, key, 0);
         EXPECT_EQ(menu->HotIndex(), -1);
         EXPECT_EQ(menu->RenderCount(), renders);
-        if (count) EXPECT_FALSE(IsMainHot(Items(menu)[0]));
+        if (count) {
+            EXPECT_FALSE(IsMainHot(Items(menu)[0]));
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-# The scroll-menu entry list and the simple scroll menu. The wheel tests
+# The scroll-menu entry list, the simple and the extended scroll menu and
+# the cool menu button. The wheel tests
 # place the cursor, so the target holds the desktop.
 add_wine_test(menus_scroll_tests
   SOURCES
@@ -6,8 +7,12 @@ add_wine_test(menus_scroll_tests
     ${CMAKE_CURRENT_LIST_DIR}/simple_scroll_menu_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/simple_scroll_menu_paint_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/simple_scroll_menu_invalidation_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/simple_scroll_menu_ex_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cool_menu_button_test.cpp
   LIBS duredudi_objs
   PROPERTIES RESOURCE_LOCK desktop)
+# The portraits' frame and the renders come from the default theme.
+add_dependencies(menus_scroll_tests default_theme)
 
 # The popup menu "coolmenu": properties, skin values, creation, commands,
 # items and overflow, notifications and the chosen command, the guarded

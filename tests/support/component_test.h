@@ -322,20 +322,28 @@ inline std::wstring DefaultThemeFolder() {
     return folder + L"theme\\default";
 }
 
-// A PNG of one flat colour in the temporary folder, deleted with the object.
+// A PNG of one flat colour in the temporary folder, deleted with the object;
+// or an image strip: frames of `frameWidth` side by side, one colour each.
 class SolidImage {
 public:
-    SolidImage(const wchar_t* name, int width, int height, COLORREF colour) {
+    SolidImage(const wchar_t* name, int width, int height, COLORREF colour)
+        : SolidImage(name, width, height, std::vector<COLORREF>{colour}) {}
+    SolidImage(const wchar_t* name, int frameWidth, int height, const std::vector<COLORREF>& frames) {
         wchar_t dir[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, dir);
         path_ = std::wstring(dir) + L"solid_" + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L".png";
         Capture image;
-        image.width = width;
+        image.width = frameWidth * static_cast<int>(frames.size());
         image.height = height;
         // Capture pixels are 0x00RRGGBB.
-        image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height),
-                            (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) |
-                                uint32_t(GetBValue(colour)));
+        image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const COLORREF colour = frames[static_cast<size_t>(x / frameWidth)];
+                image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
+                    (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) |
+                    uint32_t(GetBValue(colour));
+            }
         saved_ = image.SavePng(path_);
     }
     ~SolidImage() { DeleteFileW(path_.c_str()); }

@@ -883,7 +883,15 @@ public:
     // lets the system choose.
     HWND Create(HWND hWndParent, _U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr, DWORD dwStyle = 0,
                 DWORD dwExStyle = 0, _U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = nullptr) noexcept {
-        CWndClassInfo& info = T::GetWndClassInfo();
+        return CreateOfClass(T::GetWndClassInfo(), hWndParent, rect, szWindowName, dwStyle, dwExStyle, MenuOrID,
+                             lpCreateParam);
+    }
+
+    // Create with the window class `info` instead of T's own: how a class
+    // derived from T gets a window class of its own.
+    HWND CreateOfClass(CWndClassInfo& info, HWND hWndParent, _U_RECT rect = nullptr, LPCWSTR szWindowName = nullptr,
+                       DWORD dwStyle = 0, DWORD dwExStyle = 0, _U_MENUorID MenuOrID = 0U,
+                       LPVOID lpCreateParam = nullptr) noexcept {
         if (info.m_lpszOrigName == nullptr && info.m_atom == 0) {
             if (LPCWSTR wrapped = T::GetWndClassName()) {
                 // Superclass the wrapped control with all of its own settings.

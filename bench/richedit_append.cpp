@@ -1,7 +1,7 @@
 // Appends 2,000 chat lines to the rich edit component (through its commands,
-// with an emoticon every fifth line) and the same text and objects to a
-// plain "RichEdit20W", both with redraw off, and prints the times and their
-// ratio.
+// with an emoticon every fifth line) and the same text and the same emoticon
+// controls to a plain "RichEdit20W", both with redraw off, and prints the
+// times, their ratio and the objects inserted on each side.
 //
 //   richedit_append.exe [lines]
 #include <windows.h>
@@ -24,83 +24,29 @@
 #include "vuruzo/Vuruzo.h"
 #include "../tests/support/component_fixtures.h"
 #include "../tests/support/param_bag.h"
+#include "richedit/rich_edit_pictures.h"
 
 namespace {
 
-// Until the component inserts pictures itself (command 461), an emoticon is
-// stood for by a still 19 x 19 embedded object drawn as a yellow square,
-// inserted the way the component inserts its emoticon control.
-class PlaceholderEmoticon final : public testsupport::OleObjectStub, public IViewObject {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleObject))
-            *out = static_cast<IOleObject*>(this);
-        else if (IsEqualIID(iid, IID_IViewObject))
-            *out = static_cast<IViewObject*>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return static_cast<ULONG>(n);
-    }
-    // IViewObject
-    HRESULT STDMETHODCALLTYPE Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
-                                   BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override {
-        if (!dc || !bounds) return E_INVALIDARG;
-        const RECT rc{bounds->left, bounds->top, bounds->right, bounds->bottom};
-        HBRUSH brush = CreateSolidBrush(RGB(255, 210, 0));
-        FillRect(dc, &rc, brush);
-        DeleteObject(brush);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Unfreeze(DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetAdvise(DWORD, DWORD, IAdviseSink*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetAdvise(DWORD*, DWORD*, IAdviseSink**) override { return E_NOTIMPL; }
+using testsupport::Put;
 
-private:
-    LONG refs_ = 1;
-};
-
-// Inserts a placeholder emoticon at the selection of a rich edit.
-bool InsertPlaceholder(HWND edit) {
+// The embedded objects of a rich edit.
+long ObjectCount(HWND edit) {
     IRichEditOle* ole = nullptr;
-    if (!SendMessageW(edit, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return false;
-    ILockBytes* bytes = nullptr;
-    IStorage* storage = nullptr;
-    IOleClientSite* site = nullptr;
-    bool ok = false;
-    if (SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
-        SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0,
-                                               &storage)) &&
-        SUCCEEDED(ole->GetClientSite(&site))) {
-        auto* object = new PlaceholderEmoticon();
-        REOBJECT reo{};
-        reo.cbStruct = sizeof(reo);
-        reo.cp = REO_CP_SELECTION;
-        reo.poleobj = object;
-        reo.pstg = storage;
-        reo.polesite = site;
-        reo.sizel = SIZEL{503, 503};
-        reo.dvaspect = DVASPECT_CONTENT;
-        ok = SUCCEEDED(ole->InsertObject(&reo));
-        object->Release();
-    }
-    if (site) site->Release();
-    if (storage) storage->Release();
-    if (bytes) bytes->Release();
+    if (!SendMessageW(edit, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return 0;
+    const long n = ole->GetObjectCount();
     ole->Release();
-    return ok;
+    return n;
+}
+
+// The emoticon's description, the same on both sides.
+IXParam* EmoticonDescription() {
+    IXParam* picture = CreateXParam();
+    Put(picture, L"File", _variant_t(L"smile.gif"));
+    Put(picture, L"Key", _variant_t(L"/smile"));
+    Put(picture, L"Desc", _variant_t(L"smile"));
+    Put(picture, L"IsSys", _variant_t(true));
+    return picture;
 }
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
@@ -116,16 +62,12 @@ std::wstring ChatLine(int i) {
     return line;
 }
 
-using testsupport::Put;
-
 constexpr int kEmoticonEvery = 5;
 
 // Appends through the component's commands: caret to the end (480 with
 // -1, -1), the line as a replacement of the selection (472), and every
-// fifth line an emoticon picture (461, else the placeholder). Answers the
-// commands' pictures and the placeholders inserted.
-int AppendToComponent(IUIComponent* edit, HWND hwnd, int lines, int* placeholders) {
-    int pictures = 0;
+// fifth line an emoticon (461).
+void AppendToComponent(IUIComponent* edit, int lines) {
     for (int i = 0; i < lines; ++i) {
         IXParam* sel = CreateXParam();
         Put(sel, L"Start", -1L);
@@ -138,25 +80,28 @@ int AppendToComponent(IUIComponent* edit, HWND hwnd, int lines, int* placeholder
         edit->Execute(472, text);
         text->Release();
         if (i % kEmoticonEvery == kEmoticonEvery - 1) {
-            IXParam* picture = CreateXParam();
-            Put(picture, L"Key", _variant_t(L"/smile"));
-            Put(picture, L"Desc", _variant_t(L"smile"));
-            Put(picture, L"IsSys", _variant_t(true));
-            if (SUCCEEDED(edit->Execute(461, picture)))
-                ++pictures;
-            else if (InsertPlaceholder(hwnd))
-                ++*placeholders;
+            IXParam* picture = EmoticonDescription();
+            edit->Execute(461, picture);
             picture->Release();
         }
     }
-    return pictures;
 }
 
+// The same text, and the same emoticon control inserted the same way
+// (richedit::InsertImage is what command 461 runs), straight into the plain
+// rich edit.
 void AppendToPlain(HWND hwnd, int lines) {
     for (int i = 0; i < lines; ++i) {
         SendMessageW(hwnd, EM_SETSEL, -1, -1);
         SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(ChatLine(i).c_str()));
-        if (i % kEmoticonEvery == kEmoticonEvery - 1) InsertPlaceholder(hwnd);
+        if (i % kEmoticonEvery == kEmoticonEvery - 1) {
+            IXParam* picture = EmoticonDescription();
+            try {
+                richedit::InsertImage(hwnd, picture);
+            } catch (...) {
+            }
+            picture->Release();
+        }
     }
 }
 
@@ -197,8 +142,7 @@ int main(int argc, char** argv) {
     LARGE_INTEGER t0, t1, t2, t3;
     SendMessageW(edit->m_hWnd, WM_SETREDRAW, FALSE, 0);
     QueryPerformanceCounter(&t0);
-    int placeholders = 0;
-    const int pictures = AppendToComponent(raw, edit->m_hWnd, lines, &placeholders);
+    AppendToComponent(raw, lines);
     QueryPerformanceCounter(&t1);
     SendMessageW(edit->m_hWnd, WM_SETREDRAW, TRUE, 0);
 
@@ -210,9 +154,8 @@ int main(int argc, char** argv) {
 
     const double component = Seconds(t0, t1);
     const double reference = Seconds(t2, t3);
-    std::printf("lines appended:         %d (emoticons: %d pictures, %d placeholders; the same placeholders "
-                "in the plain rich edit)\n",
-                lines, pictures, placeholders);
+    std::printf("lines appended:         %d (emoticon controls inserted: component %ld, plain %ld)\n", lines,
+                ObjectCount(edit->m_hWnd), ObjectCount(plain));
     std::printf("RichEditComponent:      %.3f s\n", component);
     std::printf("plain RichEdit20W:      %.3f s (redraw off)\n", reference);
     std::printf("ratio component/plain:  %.2f\n", reference > 0 ? component / reference : 0.0);

@@ -1,7 +1,10 @@
 // Writes and reads a long mixed-format message (5,000 characters in runs of
 // bold, colour and size, 200 emoticons) as the rich edit's markup, and the
 // same content as RTF through EM_STREAMOUT / EM_STREAMIN in the same rich
-// edit; prints the times and both ratios (markup / RTF).
+// edit; prints the times, both ratios (markup / RTF) and the objects each
+// read gave back. The markup is read with the core library's rich-edit
+// holder knowing the emoticon's key, so emoticons come back as objects, as
+// they do from a real message.
 //
 //   vuz_markup.exe [characters] [emoticons]
 #include <windows.h>
@@ -13,6 +16,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "atl/atlbase.h"
+#include "core/core_services.h"
+#include "dazuve/DaZuveTest.h"
+#include "dazuve/RichEditHolder.h"
 #include "richedit/rich_edit_pictures.h"
 #include "richedit/vuz_markup.h"
 
@@ -66,6 +73,14 @@ void Fill(HWND edit, int characters, int emoticons) {
     }
 }
 
+long ObjectCount(HWND edit) {
+    IRichEditOle* ole = nullptr;
+    if (!SendMessageW(edit, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return 0;
+    const long n = ole->GetObjectCount();
+    ole->Release();
+    return n;
+}
+
 DWORD CALLBACK StreamOut(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
     reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<char*>(buffer), static_cast<size_t>(count));
     *done = count;
@@ -103,8 +118,19 @@ int main(int argc, char** argv) {
     }
     Fill(edit, characters, emoticons);
     const LONG length = GetWindowTextLengthW(edit);
+    // The core library's holder, told the emoticon's key.
+    DaZuveTest_HolderSetShortcut(L"/e", L"e", L"e.gif");
+    ATL::CComPtr<dazuve::IRichEditHolder> holder;
+    if (ATL::CComPtr<dazuve::ICore> core = core::GetDaZuvePtr())
+        core->CreateObject(dazuve::kRichEditHolderClsid, nullptr, __uuidof(dazuve::IRichEditHolder),
+                           reinterpret_cast<void**>(&holder));
+    if (!holder) {
+        std::printf("no rich-edit holder\n");
+        return 1;
+    }
     vuz::Target target;
     target.edit = edit;
+    target.holder = holder;
     target.canPasteImage = true;
 
     const LARGE_INTEGER w0 = Now();
@@ -120,12 +146,21 @@ int main(int argc, char** argv) {
     vuz::Parse(target, CP_UTF8, markup);
     const LARGE_INTEGER r1 = Now();
     const LONG readLength = GetWindowTextLengthW(edit);
+    const long markupObjects = ObjectCount(edit);
     SetWindowTextW(edit, L"");
     InCursor cursor{&rtf, 0};
     EDITSTREAM in{reinterpret_cast<DWORD_PTR>(&cursor), 0, &StreamIn};
     const LARGE_INTEGER r2 = Now();
     SendMessageW(edit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&in));
     const LARGE_INTEGER r3 = Now();
+    const long rtfObjects = ObjectCount(edit);
+
+    // Where the markup read's time goes: the emoticon controls alone,
+    // inserted one by one into an empty text.
+    SetWindowTextW(edit, L"");
+    const LARGE_INTEGER e0 = Now();
+    for (long i = 0; i < markupObjects; ++i) richedit::InsertEmoticon(edit, L"/e", L"e.gif", -1, L"e");
+    const LARGE_INTEGER e1 = Now();
 
     const double writeMarkup = Ms(w0, w1), writeRtf = Ms(w1, w2);
     const double readMarkup = Ms(r0, r1), readRtf = Ms(r2, r3);
@@ -133,8 +168,13 @@ int main(int argc, char** argv) {
                 emoticons, static_cast<unsigned>(markup.size()), static_cast<unsigned>(rtf.size()));
     std::printf("write: markup %.1f ms, RTF stream-out %.1f ms, ratio %.2f\n", writeMarkup, writeRtf,
                 writeRtf > 0 ? writeMarkup / writeRtf : 0.0);
-    std::printf("read:  markup %.1f ms (%ld characters back), RTF stream-in %.1f ms, ratio %.2f\n", readMarkup,
-                static_cast<long>(readLength), readRtf, readRtf > 0 ? readMarkup / readRtf : 0.0);
+    std::printf("read:  markup %.1f ms (%ld characters, %ld objects back), RTF stream-in %.1f ms (%ld objects back), "
+                "ratio %.2f\n",
+                readMarkup, static_cast<long>(readLength), markupObjects, readRtf, rtfObjects,
+                readRtf > 0 ? readMarkup / readRtf : 0.0);
+    std::printf("       of the markup read, inserting the %ld emoticon controls alone takes %.1f ms\n", markupObjects,
+                Ms(e0, e1));
+    holder.Release();
     DestroyWindow(top);
     OleUninitialize();
     return 0;

@@ -29,7 +29,9 @@ void PutAppBoxImages(IXParam* bag, const std::wstring& themeFolder) {
 // a message count, one marked new, one from a phone, a long title cut with
 // an ellipsis and one that may not be deleted. The first row is the normal
 // picture, the second shows the first column in edit mode and the other two
-// in delete mode (the last cell is kept, so it shows its badge).
+// in delete mode (the last cell is kept, so it shows its badge). In the
+// first row the pointer is over the second item, a drag marks the place
+// between it and the third, and the third is pressed.
 std::vector<uint32_t> RenderAppBox(IUIComponent* box, HWND hwnd, int w, int h) {
     struct App {
         long id;
@@ -96,12 +98,42 @@ std::vector<uint32_t> RenderAppBox(IUIComponent* box, HWND hwnd, int w, int h) {
     const std::vector<uint32_t> edit = mode(1, 0);
     const std::vector<uint32_t> remove = mode(0, 1);
     mode(0, 0);
+    // The pointer over the second item (its choose background) with a drag
+    // over its right half (the insert marker between it and the third);
+    // then the third pressed (drawn a pixel off).
+    const auto mouse = [&](UINT msg, WPARAM keys, int x, int y) {
+        SendMessageW(hwnd, msg, keys, MAKELPARAM(x, y));
+    };
+    mouse(WM_MOUSEMOVE, 0, 118, 31);
+    IUIDropTarget* target = nullptr;
+    if (FAILED(box->QueryInterface(UIID_DropTarget, reinterpret_cast<void**>(&target)))) target = nullptr;
+    POINT over{140, 31};
+    ClientToScreen(hwnd, &over);
+    if (target) target->OnDragOver(nullptr, 0, over.x, over.y);
+    const std::vector<uint32_t> hover = capture();
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, 194, 31);
+    const std::vector<uint32_t> pressed = capture();
+    mouse(WM_LBUTTONUP, 0, w - 2, h - 2);  // released on no item: no click
+    if (target) {
+        target->OnDragLeave();
+        target->Release();
+    }
     std::vector<long>().swap(blinking);
     box->Execute(890, blink);  // stops the blink
-    if (pixels.empty() || edit.size() != pixels.size() || remove.size() != pixels.size()) return {};
+    if (pixels.empty() || edit.size() != pixels.size() || remove.size() != pixels.size() ||
+        hover.size() != pixels.size() || pressed.size() != pixels.size())
+        return {};
     // Rows are 80 high; at 240 wide the box has three columns of 76 from
-    // x = 4, so the first ends at a third of the width.
+    // x = 4, so the first ends at a third of the width. The first row takes
+    // the hover and the marker (which ends at x = 161) from one picture and
+    // the pressed third item from the other.
     constexpr int kRowPitch = 80;
+    constexpr int kPressedFrom = 162;
+    for (int y = 0; y < kRowPitch && y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = size_t(y) * size_t(w) + size_t(x);
+            pixels[at] = x < kPressedFrom ? hover[at] : pressed[at];
+        }
     const int split = w / 3;
     for (int y = kRowPitch; y < h; ++y)
         for (int x = 0; x < w; ++x) {

@@ -96,6 +96,43 @@ void DrawImageAt(HDC dc, Gdiplus::Image* image, int x, int y) {
     graphics.DrawImage(image, x, y, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
 }
 
+void UsePixelCopies(Gdiplus::Graphics& graphics) {
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+}
+
+bool DrawThreePieces(Gdiplus::Graphics& graphics, Gdiplus::Bitmap* left, Gdiplus::Bitmap* centre,
+                     Gdiplus::Bitmap* right, const RECT& box) {
+    const int height = box.bottom - box.top;
+    const int leftWidth = left ? static_cast<int>(left->GetWidth()) : 0;
+    const int rightWidth = right ? static_cast<int>(right->GetWidth()) : 0;
+    if (left) {
+        const int h = static_cast<int>(left->GetHeight());
+        graphics.DrawImage(left, box.left, box.top + (height - h) / 2, leftWidth, h);
+    }
+    if (right) {
+        const int h = static_cast<int>(right->GetHeight());
+        graphics.DrawImage(right, box.right - rightWidth, box.top + (height - h) / 2, rightWidth, h);
+    }
+    if (centre) {
+        const Gdiplus::Rect room(box.left + leftWidth, box.top, box.right - rightWidth - (box.left + leftWidth),
+                                 height);
+        if (room.Width <= 0) return false;
+        const int w = static_cast<int>(centre->GetWidth());
+        const int h = static_cast<int>(centre->GetHeight());
+        if (room.Width <= w && room.Height <= h) {
+            graphics.DrawImage(centre, room);
+        } else {
+            // Stretched with its edges tiled, so that they do not fade out.
+            Gdiplus::ImageAttributes tiling;
+            tiling.SetWrapMode(Gdiplus::WrapModeTile, Gdiplus::Color(0xFF000000), TRUE);
+            if (graphics.DrawImage(centre, room, 0, 0, w, h, Gdiplus::UnitPixel, &tiling) != Gdiplus::Ok)
+                graphics.DrawImage(centre, room);
+        }
+    }
+    return left || right || centre;
+}
+
 std::wstring ReadStringPropertyById(IUIComponent* component, long id) {
     const UIObjectPtr<IUIProperty> property = PropertiesOf(component);
     if (!property) return std::wstring();

@@ -110,6 +110,20 @@ bool DrawSkinRender(IUIComponent* asking, const wchar_t* skinClass, const wchar_
 // Draws an image at its own size with its top-left at (x, y) (GDI+ on the
 // DC, flushed before it returns); nothing for a null image.
 void DrawImageAt(HDC dc, Gdiplus::Image* image, int x, int y);
+// Image drawing that copies pixels: nearest-neighbour sampling at pixel
+// centres. For images drawn at their own size it gives the same pixels as
+// the default filtering and costs a fraction of it (Wine's GDI+ filters
+// every pixel); a stretched image gets repeated pixels, which for a
+// gradient along the other axis looks the same.
+void UsePixelCopies(Gdiplus::Graphics& graphics);
+// A selected item's background of three pieces over the box: the left and
+// right pieces at their own size against the box's edges, centred
+// vertically; the centre piece between them at the box's height, tiled
+// across when the room is larger than the piece. A missing piece counts as
+// width 0. False when no piece is given, or the centre piece has no room
+// (nothing of it drawn: a fill is to cover the box).
+bool DrawThreePieces(Gdiplus::Graphics& graphics, Gdiplus::Bitmap* left, Gdiplus::Bitmap* centre,
+                     Gdiplus::Bitmap* right, const RECT& box);
 
 }  // namespace core
 
@@ -125,6 +139,20 @@ public:
     // A new object with the source's image (skin ID, file, colorize flag).
     CResImageObjectPtr(const CResImageObjectPtr& other);
     CResImageObjectPtr& operator=(const CResImageObjectPtr& other);
+    // Takes the other's object over; the other then holds none (as after a
+    // refused Create) until it is assigned again.
+    CResImageObjectPtr(CResImageObjectPtr&& other) noexcept : m_holder(other.m_holder) {
+        other.m_holder = CResImageHolder{nullptr, FALSE};
+    }
+    CResImageObjectPtr& operator=(CResImageObjectPtr&& other) noexcept {
+        if (this != &other) {
+            if (m_holder.p) m_holder.p->ReleaseResource();
+            Release();
+            m_holder = other.m_holder;
+            other.m_holder = CResImageHolder{nullptr, FALSE};
+        }
+        return *this;
+    }
     // Releases the image, then the object.
     ~CResImageObjectPtr();
 

@@ -88,6 +88,11 @@ unsigned long GetULong(const IXParamPtr& bag, const wchar_t* key) {
     return ReadAs(bag, key, VT_UI4, &v) ? V_UI4(&v) : 0;
 }
 
+float GetFloat(const IXParamPtr& bag, const wchar_t* key) {
+    _variant_t v;
+    return ReadAs(bag, key, VT_R4, &v) ? V_R4(&v) : 0.0f;
+}
+
 UINT GetUInt(const IXParamPtr& bag, const wchar_t* key) {
     _variant_t v;
     return ReadAs(bag, key, VT_UINT, &v) ? V_UINT(&v) : 0;
@@ -145,6 +150,15 @@ void SetInt(const IXParamPtr& bag, const wchar_t* key, int value) {
     VariantInit(&v);
     V_VT(&v) = VT_INT;
     V_INT(&v) = value;
+    Write(bag, key, v);
+}
+
+void SetShort(const IXParamPtr& bag, const wchar_t* key, short value) {
+    Checked(bag);
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I2;
+    V_I2(&v) = value;
     Write(bag, key, v);
 }
 

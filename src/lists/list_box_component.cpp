@@ -448,37 +448,9 @@ bool CListBoxComponent::IsDrawnSelected(int index, const std::wstring& text) {
 }
 
 bool CListBoxComponent::DrawEndPieces(Gdiplus::Graphics& graphics, const RECT& item) {
-    Gdiplus::Bitmap* left = leftImage_.Raw() ? leftImage_->GetImage() : nullptr;
-    Gdiplus::Bitmap* right = rightImage_.Raw() ? rightImage_->GetImage() : nullptr;
-    Gdiplus::Bitmap* centre = centerImage_.Raw() ? centerImage_->GetImage() : nullptr;
-    const int height = item.bottom - item.top;
-    const int leftWidth = left ? static_cast<int>(left->GetWidth()) : 0;
-    const int rightWidth = right ? static_cast<int>(right->GetWidth()) : 0;
-    if (left) {
-        const int h = static_cast<int>(left->GetHeight());
-        graphics.DrawImage(left, item.left, item.top + (height - h) / 2, leftWidth, h);
-    }
-    if (right) {
-        const int h = static_cast<int>(right->GetHeight());
-        graphics.DrawImage(right, item.right - rightWidth, item.top + (height - h) / 2, rightWidth, h);
-    }
-    if (centre) {
-        const Gdiplus::Rect box(item.left + leftWidth, item.top, item.right - rightWidth - (item.left + leftWidth),
-                                height);
-        if (box.Width <= 0) return false;  // no room: the fill covers the item
-        const int w = static_cast<int>(centre->GetWidth());
-        const int h = static_cast<int>(centre->GetHeight());
-        if (box.Width <= w && box.Height <= h) {
-            graphics.DrawImage(centre, box);
-        } else {
-            // Stretched with its edges tiled, so that they do not fade out.
-            Gdiplus::ImageAttributes tiling;
-            tiling.SetWrapMode(Gdiplus::WrapModeTile, Gdiplus::Color(0xFF000000), TRUE);
-            if (graphics.DrawImage(centre, box, 0, 0, w, h, Gdiplus::UnitPixel, &tiling) != Gdiplus::Ok)
-                graphics.DrawImage(centre, box);
-        }
-    }
-    return left || right || centre;
+    return core::DrawThreePieces(graphics, leftImage_.Raw() ? leftImage_->GetImage() : nullptr,
+                                 centerImage_.Raw() ? centerImage_->GetImage() : nullptr,
+                                 rightImage_.Raw() ? rightImage_->GetImage() : nullptr, item);
 }
 
 void CListBoxComponent::DrawInsertMark(HDC dc, int index) {

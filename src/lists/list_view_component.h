@@ -1,24 +1,56 @@
 // The list view: the system list-view control ("SysListView32",
-// superclassed as "ListViewComponent") as the skinned report list.
+// superclassed as "ListViewComponent") keeps the rows, the columns, the
+// scrolling and the keys; the component paints the column header (through
+// the subclassed header, CListViewHeadCtrl) and every row itself (the list
+// is always owner-drawn: its parent window reflects OCM_DRAWITEM and
+// OCM_MEASUREITEM back to it by control ID), from skin images: the header
+// background with the pressed column, splitters, sort arrows and a header
+// check box; rows with check boxes, cell state images, column colours, a
+// selection background (an item image, three parts, or a fill) and the
+// hints of editable cells. Events go to the parent component as UI
+// message 78 with a ListViewNotifyInfo and an NMLISTVIEW-shaped record.
 // Registered as "ListViewComponent"; a window component.
 //
-// Not yet: the property table, the painting of rows and the skinned header,
-// the in-place editors, drag reordering and the drop target, the pointer
-// events and the command table. Until then the control draws itself.
+// Not yet: the in-place editors, the pointer input (state-image and check
+// box clicks, the header check box click, hover), drag reordering and the
+// drop target, and the commands over the control's messages (only those
+// of the state images, the header check box and the column colours are
+// here). Their state is kept below with its initial values.
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+
+#include <comutil.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "atl/atlctrls.h"
 #include "atl/atlwin.h"
+#include "core/command_table.h"
 #include "core/component_class.h"
+#include "core/property_values.h"
+#include "core/style_bits.h"
+#include "core/ui_helpers.h"
+#include "core/ui_object_ptr.h"
 #include "core/wtl_window_component_impl.h"
+#include "lists/list_view_head_ctrl.h"
 #include "vuruzo/component.h"
+#include "vuruzo/image.h"
 
 class CListViewComponent;
 
 using CListViewWindowImpl =
     ATL::CWindowImpl<CListViewComponent, WTL::CListViewCtrlT<ATL::CWindow>, ATL::CWinTraits<0x56000000, 0>>;
+
+// The first record of every list-view event (wParam of UI message 78).
+struct ListViewNotifyInfo {
+    unsigned long id;         // the component's numeric ID
+    const wchar_t* stringId;  // its string ID, null when it has none
+    NMHDR* header;            // {list window, numeric ID, event code}
+};
 
 class CListViewComponent : public CWTLWindowComponentImpl<CListViewComponent, CListViewWindowImpl> {
 public:
@@ -32,9 +64,263 @@ public:
     };
     DECLARE_UI_COMPONENT_CLASS_SKIN(CListViewComponent);
 
+    // The UI message of every event.
+    static constexpr UINT kEventMessage = WM_NOTIFY;  // 78
+    static constexpr int kDefaultItemHeight = 24;
+    // The selection fill when no selection image is loaded.
+    static constexpr COLORREF kFallbackSelectionFill = 0x00FF0000;
+    static constexpr COLORREF kEditCellFill = 0x00FFFFFF;
+    static constexpr UINT kCellTextFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+    // The tag that ends a column caption and names the kind of its cells.
+    static constexpr const wchar_t* kTypeTag = L"&type=";
+    static constexpr const wchar_t* kHeaderArrowImage = L"common\\ListViewHeaderArrow.png";
+    static constexpr const wchar_t* kHeaderBackgroundImage = L"common\\listviewheader.png";
+    static constexpr const wchar_t* kSplitterImage = L"common\\Splitter.png";
+
+    enum ListViewCommand : long {
+        kCmdAddStateImage = 733,
+        kCmdClearStateImages = 734,
+        kCmdCountStateImages = 735,
+        kCmdSetHeadCheck = 937,
+        kCmdGetHeadCheck = 938,
+        kCmdSetColumnColour = 939,
+    };
+    // Event codes.
+    static constexpr UINT kEventColumnClick = 2096;
+
+    // Properties. Style bits read and write the window's style while it
+    // exists, else the stored creation style.
+    long GetAlignLeft(VARIANT* out) { return StyleGet(LVS_ALIGNLEFT, out); }
+    long SetAlignLeft(VARIANT value) { return StyleSet(LVS_ALIGNLEFT, value); }
+    long GetAlignMask(VARIANT* out) { return StyleGet(LVS_ALIGNMASK, out); }
+    long SetAlignMask(VARIANT value) { return StyleSet(LVS_ALIGNMASK, value); }
+    long GetAlignTop(VARIANT* out);
+    long SetAlignTop(VARIANT value);
+    long GetAutoArrange(VARIANT* out) { return StyleGet(LVS_AUTOARRANGE, out); }
+    long SetAutoArrange(VARIANT value) { return StyleSet(LVS_AUTOARRANGE, value); }
+    long GetEditLabel(VARIANT* out) { return StyleGet(LVS_EDITLABELS, out); }
+    long SetEditLabel(VARIANT value) { return StyleSet(LVS_EDITLABELS, value); }
+    long GetIcon(VARIANT* out) { return ViewGet(LVS_ICON, out); }
+    long SetIcon(VARIANT value) { return ViewSet(LVS_ICON, value); }
+    long GetList(VARIANT* out) { return ViewGet(LVS_LIST, out); }
+    long SetList(VARIANT value) { return ViewSet(LVS_LIST, value); }
+    long GetNoColumnHeader(VARIANT* out) { return StyleGet(LVS_NOCOLUMNHEADER, out); }
+    long SetNoColumnHeader(VARIANT value) { return StyleSet(LVS_NOCOLUMNHEADER, value); }
+    long GetNoLabelWrap(VARIANT* out) { return StyleGet(LVS_NOLABELWRAP, out); }
+    long SetNoLabelWrap(VARIANT value) { return StyleSet(LVS_NOLABELWRAP, value); }
+    long GetNoScroll(VARIANT* out) { return StyleGet(LVS_NOSCROLL, out); }
+    long SetNoScroll(VARIANT value) { return StyleSet(LVS_NOSCROLL, value); }
+    long GetNoSortHeader(VARIANT* out) { return StyleGet(LVS_NOSORTHEADER, out); }
+    long SetNoSortHeader(VARIANT value) { return StyleSet(LVS_NOSORTHEADER, value); }
+    long GetOwnerData(VARIANT* out) { return StyleGet(LVS_OWNERDATA, out); }
+    long SetOwnerData(VARIANT value) { return StyleSet(LVS_OWNERDATA, value); }
+    long GetOwnerDrawFixed(VARIANT* out) { return StyleGet(LVS_OWNERDRAWFIXED, out); }
+    long SetOwnerDrawFixed(VARIANT value) { return StyleSet(LVS_OWNERDRAWFIXED, value); }
+    long GetReport(VARIANT* out) { return ViewGet(LVS_REPORT, out); }
+    long SetReport(VARIANT value) { return ViewSet(LVS_REPORT, value); }
+    long GetShareImagelist(VARIANT* out) { return StyleGet(LVS_SHAREIMAGELISTS, out); }
+    long SetShareImagelist(VARIANT value) { return StyleSet(LVS_SHAREIMAGELISTS, value); }
+    long GetShowSelAlways(VARIANT* out) { return StyleGet(LVS_SHOWSELALWAYS, out); }
+    long SetShowSelAlways(VARIANT value) { return StyleSet(LVS_SHOWSELALWAYS, value); }
+    long GetSingleSel(VARIANT* out) { return StyleGet(LVS_SINGLESEL, out); }
+    long SetSingleSel(VARIANT value) { return StyleSet(LVS_SINGLESEL, value); }
+    long GetSmallIcon(VARIANT* out) { return ViewGet(LVS_SMALLICON, out); }
+    long SetSmallIcon(VARIANT value) { return ViewSet(LVS_SMALLICON, value); }
+    long GetSortAscending(VARIANT* out) { return StyleGet(LVS_SORTASCENDING, out); }
+    long SetSortAscending(VARIANT value) { return StyleSet(LVS_SORTASCENDING, value); }
+    long GetSortDescending(VARIANT* out) { return StyleGet(LVS_SORTDESCENDING, out); }
+    long SetSortDescending(VARIANT value) { return StyleSet(LVS_SORTDESCENDING, value); }
+    long GetCheckBoxes(VARIANT* out) { return ExStyleGet(LVS_EX_CHECKBOXES, out); }
+    long SetCheckBoxes(VARIANT value) { return ExStyleSet(LVS_EX_CHECKBOXES, value); }
+    long GetCheckBoxImage(VARIANT* out) { return GetImageFile(checkBoxImage_, out); }
+    long SetCheckBoxImage(VARIANT value) { return LoadSkinImage(checkBoxImage_, value); }
+    long GetSubItemImages(VARIANT* out) { return ExStyleGet(LVS_EX_SUBITEMIMAGES, out); }
+    long SetSubItemImages(VARIANT value) { return ExStyleSet(LVS_EX_SUBITEMIMAGES, value); }
+    long GetFullRowSelect(VARIANT* out) { return ExStyleGet(LVS_EX_FULLROWSELECT, out); }
+    long SetFullRowSelect(VARIANT value) { return ExStyleSet(LVS_EX_FULLROWSELECT, value); }
+    long GetGridLines(VARIANT* out) { return ExStyleGet(LVS_EX_GRIDLINES, out); }
+    long SetGridLines(VARIANT value) { return ExStyleSet(LVS_EX_GRIDLINES, value); }
+    long GetHeaderEdgeRenderID(VARIANT* out) { return core::PropGetString(headerEdgeRenderId_, out); }
+    long SetHeaderEdgeRenderID(VARIANT value) { return core::PropSetString(headerEdgeRenderId_, value); }
+    long GetHeaderItemBackgroundRenderID(VARIANT* out) { return core::PropGetString(headerItemRenderId_, out); }
+    long SetHeaderItemBackgroundRenderID(VARIANT value) { return core::PropSetString(headerItemRenderId_, value); }
+    long GetCenterImage(VARIANT* out) { return GetImageFile(centerImage_, out); }
+    long SetCenterImage(VARIANT value) { return LoadSkinImage(centerImage_, value); }
+    long GetRightImage(VARIANT* out) { return GetImageFile(rightImage_, out); }
+    long SetRightImage(VARIANT value) { return LoadSkinImage(rightImage_, value); }
+    long GetLeftImage(VARIANT* out) { return GetImageFile(leftImage_, out); }
+    long SetLeftImage(VARIANT value) { return LoadSkinImage(leftImage_, value); }
+    long GetItemHeightProp(VARIANT* out) { return core::PropGetInt(itemHeight_, out); }
+    long SetItemHeightProp(VARIANT value) { return core::PropSetI4(itemHeight_, value); }
+    long GetKeepCheckGray(VARIANT* out) { return core::PropGetBool(keepCheckGray_, out); }
+    long SetKeepCheckGray(VARIANT value) { return core::PropSetBool(keepCheckGray_, value); }
+    long GetIconNotify(VARIANT* out) { return core::PropGetBool(iconNotify_, out); }
+    long SetIconNotify(VARIANT value) { return core::PropSetBool(iconNotify_, value); }
+    long GetItemIconImageLeft(VARIANT* out) { return core::PropGetInt(itemIconLeft_, out); }
+    long SetItemIconImageLeft(VARIANT value) { return core::PropSetI4(itemIconLeft_, value); }
+    long GetEnableDrag(VARIANT* out) { return core::PropGetBool(enableDrag_, out); }
+    long SetEnableDrag(VARIANT value) { return core::PropSetBool(enableDrag_, value); }
+    long GetListHeadCheckBox(VARIANT* out) { return core::PropGetBool(headCheckBox_, out); }
+    long SetListHeadCheckBox(VARIANT value) { return core::PropSetBool(headCheckBox_, value); }
+    long GetHeaderTextColor(VARIANT* out) { return core::PropGetUI4(headerTextColor_, out); }
+    long SetHeaderTextColor(VARIANT value) { return core::PropSetUI4(headerTextColor_, value); }
+    // The selected-row background image (634) and its drawing settings
+    // (638 the frames, then 635, 636, 637, 639, 640 in the holder's order).
+    long GetItemBkImage(VARIANT* out);
+    long SetItemBkImage(VARIANT value);
+    long GetItemBkFrames(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nFrameCount, out); }
+    long SetItemBkFrames(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nFrameCount, value); }
+    long GetItemBkParam1(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nStretchCenter, out); }
+    long SetItemBkParam1(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nStretchCenter, value); }
+    long GetItemBkParam2(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nReserved5, out); }
+    long SetItemBkParam2(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nReserved5, value); }
+    long GetItemBkParam3(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nThreePart, out); }
+    long SetItemBkParam3(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nThreePart, value); }
+    long GetItemBkParam5(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nCapLeft, out); }
+    long SetItemBkParam5(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nCapLeft, value); }
+    long GetItemBkParam6(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nCapRight, out); }
+    long SetItemBkParam6(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nCapRight, value); }
+
+    // State, read by owners and tests.
+    int ItemHeight() const noexcept { return itemHeight_; }
+    int ColumnCount() const noexcept { return columnCount_; }
+    DWORD ExtendedStyle() const noexcept { return extendedStyle_; }
+    bool HeadCheckState() const noexcept { return headCheckState_; }
+    bool RepaintPending() const noexcept { return repaintAgain_; }
+    const CListViewHeadCtrl& Header() const noexcept { return header_; }
+
     // --- Operations -------------------------------------------------------------
+    CListViewComponent();
+    ~CListViewComponent() override = default;
+
+    // The message to the control, its answer unchanged; 0 and nothing sent
+    // without a window.
+    LRESULT SendToControl(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Sends event `code` for (item, subItem) to the parent component as UI
+    // message 78; lParam goes into the record's lParam field. The parent
+    // lookup's failure when there is no parent (nothing is sent).
+    HRESULT SendEvent(UINT code, int item, int subItem, LPARAM lParam = 0);
+    // Header check state := every row checked (at least one row); repaints
+    // when it changed. Nothing for LVS_OWNERDATA or without
+    // "ListHeadCheckBox".
+    void RefreshHeadCheck();
+    // A row's check box state: checked unless its state image is 1.
+    bool IsRowChecked(int row);
+    // The text of a cell, whole.
+    std::wstring CellText(int row, int column);
+    // The caption of a column text: what comes before the type tag.
+    static std::wstring StripTypeTag(const std::wstring& text);
+    // The type of a column text: what follows the type tag; "text" without.
+    static std::wstring ExtractTypeTag(const std::wstring& text);
+    // The type of a column's cells; "text" outside the counted columns.
+    std::wstring GetColumnType(int column);
+    // A state image for the cells whose image index is its position, with
+    // the number of frames laid side by side in it (the first is drawn).
+    void AddStateImage(const wchar_t* path, unsigned long frames);
+    void ClearStateImages() noexcept;
+    int StateImageCount() const noexcept { return static_cast<int>(stateImages_.size()); }
+    // The text colour of a column's cells; a column keeps the first colour
+    // it is given. False for a negative column.
+    bool SetColumnColour(int column, COLORREF colour);
+    // The header check box's state, repainted.
+    void SetHeadCheckState(bool checked);
 
     // --- Hooks ------------------------------------------------------------------
+    // "hotcursor", whatever its letter case, waits for the window.
+    bool IsHeldAtCreation(const wchar_t* name) noexcept;
+    // The extended styles, the forced owner drawing and the row height.
+    void OnWindowCreated(core::CreationSource source);
+    core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
+    static core::CommandTable<CListViewComponent> Commands();
 
+    HWND _Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle, ATL::_U_MENUorID id,
+                 LPVOID param) override;
+    HRESULT UIDrawClient(HDC dc, RECT* rect) override;
+
+private:
     // --- Implementation ---------------------------------------------------------
+    bool HasWindow() const noexcept { return m_hWnd && ::IsWindow(m_hWnd); }
+    DWORD Style() const noexcept {
+        return HasWindow() ? static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)) : m_dwStyle;
+    }
+    DWORD ControlExStyle();
+    long StyleGet(DWORD bits, VARIANT* out) {
+        return core::GetStyleBit(HasWindow() ? m_hWnd : nullptr, m_dwStyle, bits, out);
+    }
+    long StyleSet(DWORD bits, const VARIANT& value) {
+        return core::SetStyleBit(HasWindow() ? m_hWnd : nullptr, m_dwStyle, bits, value);
+    }
+    long ViewGet(DWORD type, VARIANT* out);
+    long ViewSet(DWORD type, const VARIANT& value);
+    long ExStyleGet(DWORD bit, VARIANT* out);
+    long ExStyleSet(DWORD bit, const VARIANT& value);
+    static long GetImageFile(const CResImageObjectPtr& image, VARIANT* out);
+    long LoadSkinImage(CResImageObjectPtr& image, const VARIANT& value);
+
+    // Commands.
+    HRESULT CmdAddStateImage(const IXParamPtr& bag);
+    HRESULT CmdClearStateImages(const IXParamPtr& bag);
+    HRESULT CmdCountStateImages(const IXParamPtr& bag);
+    HRESULT CmdSetHeadCheck(const IXParamPtr& bag);
+    HRESULT CmdGetHeadCheck(const IXParamPtr& bag);
+    HRESULT CmdSetColumnColour(const IXParamPtr& bag);
+
+    // Message handlers.
+    void AttachHeader();
+    void OnDestroy();
+    // The control handles the message with redraw off, then one repaint.
+    void ControlWithoutRedraw();
+    LRESULT PaintHeader(HWND header, HDC dc);
+    void DrawRow(const DRAWITEMSTRUCT& item);
+    void OnMeasureItem(MEASUREITEMSTRUCT* item);
+
+    // Painting.
+    // The check box image from the class's path; true when it has a bitmap.
+    bool LoadCheckBoxImage();
+    // One half of the check box image, unscaled.
+    void DrawCheckBox(HDC dc, int x, int top, int bottom, bool checked);
+    void DrawCellStateImage(HDC dc, int row, int column, RECT& cell);
+
+    DWORD extendedStyle_ = 0;
+    std::vector<_bstr_t> stateImages_;
+    std::vector<unsigned long> stateCounts_;
+    CResImageObjectPtr centerImage_;
+    CResImageObjectPtr rightImage_;
+    CResImageObjectPtr leftImage_;
+    CResImageObjectPtr checkBoxImage_;
+    CSmartImage itemBkImage_;
+    CListViewHeadCtrl header_;
+    HDC paintDC_ = nullptr;
+    int columnCount_ = -1;
+    int itemHeight_ = kDefaultItemHeight;
+    bool keepCheckGray_ = false;
+    bool iconNotify_ = false;
+    int itemIconLeft_ = 0;
+    bool headCheckState_ = false;
+    bool editActive_ = false;
+    int editItem_ = -1;
+    int editColumn_ = -1;
+    std::wstring editStartText_;
+    bool comboActive_ = false;
+    int comboItem_ = -1;
+    int comboColumn_ = -1;
+    int comboStartSel_ = -1;
+    bool headCheckBox_ = false;
+    UIObjectPtr<IUIComponent> editComponent_;
+    UIObjectPtr<IUIComponent> comboComponent_;
+    std::wstring headerEdgeRenderId_ = L"ID_HEADER_EDGE_RENDER";
+    std::wstring headerItemRenderId_ = L"ID_HEADER_ITEM_BACKGROUND_RENDER";
+    bool enableDrag_ = false;
+    bool buttonDown_ = false;
+    POINT pressPoint_{0, 0};
+    int dropIndex_ = -1;
+    std::vector<int> draggedItems_;
+    RECT dragRect_{};
+    CSmartImage headerArrow_;
+    CSmartImage headerBackground_;
+    CSmartImage splitter_;
+    std::map<int, COLORREF> columnColours_;
+    unsigned long headerTextColor_ = 0;
+    bool repaintAgain_ = false;
+    std::vector<int> columnWidths_;
 };

@@ -4,6 +4,8 @@ target_sources(duredudi_objs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/list_box_component.cpp
   ${CMAKE_CURRENT_LIST_DIR}/list_box_component_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/list_view_component.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/list_view_head_ctrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simple_list_view_component.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_msg_tree_view.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tree_view_component.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tree_view_component.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tree_view_component_commands.cpp)

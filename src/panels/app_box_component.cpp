@@ -49,6 +49,11 @@ static_assert(offsetof(TTTOOLINFOW, lpReserved) == kToolInfoSize, "TOOLINFO with
 
 constexpr DWORD kToolTipStyle = TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOANIMATE | TTS_NOFADE;
 
+// A mouse message's point (signed client coordinates).
+POINT PointOf(LPARAM lParam) noexcept {
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
 bool IsEmptyThumb(const RECT& thumb) noexcept { return thumb.bottom <= thumb.top; }
 
 Gdiplus::Rect NaturalRect(const CSmartImage& image, int x, int y) {
@@ -320,22 +325,71 @@ void CAppBoxComponent::OnWindowCreated(core::CreationSource) {
 
 core::EventAnswer CAppBoxComponent::OnEvent(const core::UIEvent& e, long& result) {
     using A = core::EventAnswer;
+    const POINT p = PointOf(e.lParam);
     switch (e.msg) {
+    case WM_CREATE: OnCreate(); return result = 0, A::Handled;
     case WM_DESTROY: OnDestroy(); return A::Default;
     case WM_SIZE: OnSize(); return A::Default;
+    case WM_COMMAND:
+        if (!IsCommand(reinterpret_cast<const CommandRecord*>(e.wParam), kShortcutCommand)) return A::Default;
+        OnMenuCommand();
+        return result = 0, A::Handled;
     case WM_TIMER:
-        if (e.wParam != static_cast<WPARAM>(kBlinkTimer)) return A::Default;
-        BlinkTick();
+        if (e.wParam == static_cast<WPARAM>(kBlinkTimer)) BlinkTick();
+        else if (e.wParam == static_cast<WPARAM>(kShortcutTimer)) ShortcutTick();
+        else return A::Default;
         return result = 0, A::Handled;
-    case WM_MOUSEWHEEL:
-        ScrollByWheel(MouseWheelEventArgs(e.wParam, e.lParam).delta);
+    case WM_MOUSEMOVE: OnMouseMove(e.wParam, p); return result = 0, A::Handled;
+    case WM_LBUTTONDOWN:
+        if (!ScrollBarButtonDown(p)) {
+            buttonDown_ = true;
+            OnLButtonDown(p);
+            buttonDownPoint_ = p;
+        }
         return result = 0, A::Handled;
+    case WM_LBUTTONUP:
+        if (thumbDrag_) EndThumbDrag();
+        else OnLButtonUp(p);
+        return result = 0, A::Handled;
+    case WM_RBUTTONDOWN: return result = OnRButtonDown(p), A::Handled;
+    case WM_MOUSEWHEEL: {
+        const MouseWheelEventArgs wheel(e.wParam, e.lParam);
+        ScrollByWheel(wheel.delta);
+        POINT at{wheel.x, wheel.y};
+        if (HasWindow() && ::ScreenToClient(m_hWnd, &at)) UpdateHover(at);
+        return result = 0, A::Handled;
+    }
+    case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(e.lParam)); return result = 0, A::Handled;
+    case WM_MOUSELEAVE: OnMouseLeave(); return result = 0, A::Handled;
     default: return A::Default;
     }
 }
 
+void CAppBoxComponent::OnCreate() {
+    CUIDropTargetBase::Register(m_hWnd);
+    CUIDropTargetBase::AddType(kDragType);
+    m_font.SetFont(GetDefaultFontName(), -12, 400);
+}
+
 void CAppBoxComponent::OnDestroy() {
     StopBlinkTimer();
+    blink_.clear();
+    CUIDropTargetBase::UnRegister(m_hWnd);
+    // An item on its way out (the parent let it go, the image travels) is
+    // gone for good; one the parent was still being asked about is not.
+    const bool animating = shortcutTimer_;
+    StopShortcutTimer();
+    if (animating && shortcutId_ > 0) Notify(kNotifyMovedOut, shortcutId_);
+    shortcutId_ = -1;
+    shortcutStep_ = 0;
+    restTicks_ = kShortcutRestTicks;
+    // No drag window outlives the box's window.
+    if (GetDragObject() || IsDragging()) EndDrag(m_hWnd);
+    dragKind_ = 2;
+    dragSource_ = -1;
+    insertPos_ = -1;
+    buttonDown_ = false;
+    thumbDrag_ = false;
     if (m_hToolTip && ::IsWindow(m_hToolTip)) ::DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;
 }

@@ -14,10 +14,27 @@
 // heap, so the box may fill (889) the caller's vector; a missing entry or a
 // null address answers E_POINTER and touches nothing.
 //
-// Not yet: pointer input (hover, press, clicks and their notifications),
-// the context menu, deletion with its confirmation, the shortcut moves and
-// drag reorder. The state they drive (pressed and hovered indexes, hover
-// and marker flags) is kept here with its defaults and read by painting.
+// Pointer input: a press and release on an item posts a click to the
+// parent window; in delete mode its delete button removes it (after the
+// host's confirmation), in edit mode its edit button moves it out as a
+// shortcut with an animated drag image (timer 8889); the context menu
+// ("common\\appbox_menu.xml") moves the item out without the animation; a
+// drag with the left button reorders the items (drag type
+// "ZQ.APPBOX.DRAG"), with an insert marker while it runs.
+//
+// Notifications to the parent window: WM_COMMAND, posted, with
+// MAKEWPARAM(control id, code) and
+//   0x81B  an item was clicked (lParam its id)
+//   0x82C  an item was clicked on its mobile mark (lParam its id)
+//   0x822  an item was deleted (lParam its id)
+//   0x835  an item was moved out as a shortcut (lParam its id)
+//   0x825  a drag ended over the box (released there, or its capture was
+//          lost there); lParam the 1-based position the dragged item
+//          landed on, or -1 when nothing moved
+// and message 2100, sent: the shortcut request, wParam the address of a
+// RECT set to zero (valid during the send only), lParam the box's window.
+// The parent answers 0 to let the item go (and writes the screen rectangle
+// the drag image travels to), anything else to keep it.
 #pragma once
 
 #include <windows.h>
@@ -103,6 +120,13 @@ public:
     static constexpr int kBlinkTimer = 8888;
     static constexpr UINT kBlinkPeriod = 700;
     static constexpr long kBlinkTicks = 12;
+    static constexpr int kShortcutTimer = 8889;
+    static constexpr UINT kShortcutPeriod = 50;
+    static constexpr int kShortcutSteps = 5;      // interpolated moves
+    static constexpr long kShortcutRestTicks = 2;  // ticks at the target after the first
+    static constexpr int kDragThreshold = 10;      // squared pixels
+    static constexpr long kDragAlpha = 100;
+    static constexpr COLORREF kDragImageBackground = RGB(255, 255, 255);
     static constexpr COLORREF kTitleColour = RGB(0, 0, 0);
     static constexpr COLORREF kBadgeTextColour = RGB(255, 255, 255);
     static constexpr UINT kTitleFormat = DT_CENTER | DT_END_ELLIPSIS;
@@ -117,6 +141,35 @@ public:
     static constexpr const wchar_t* kShortcutTipKey = L"appbox.set_short_cut";
     static constexpr const wchar_t* kDeleteTipKey = L"AppCenter.DelItemFromNormalList";
     static constexpr const wchar_t* kCloseTipKey = L"AppCenter.CloseAppBox";
+    // The confirmation of a delete.
+    static constexpr const wchar_t* kDeleteTextKey = L"AppCenter.DelItem";
+    static constexpr const wchar_t* kDeleteSuffixKey = L"AppCenter.DelItemSuffix";
+    static constexpr const wchar_t* kDeleteCaptionKey = L"AppCenter.DelItemCaption";
+    // The context menu and its one command.
+    static constexpr const wchar_t* kMenuFile = L"common\\appbox_menu.xml";
+    static constexpr const wchar_t* kMenuId = L"ID_MENU_APPBOX_ITEM";
+    static constexpr const wchar_t* kShortcutCommand = L"ID_MITEM_SET_SHORTCUT";
+    // The drag type the box drags and accepts.
+    static constexpr const wchar_t* kDragType = L"ZQ.APPBOX.DRAG";
+
+    // Notifications (WM_COMMAND codes) and the shortcut request.
+    enum AppBoxNotification : WORD {
+        kNotifyClicked = 0x81B,
+        kNotifyMobileClicked = 0x82C,
+        kNotifyDeleted = 0x822,
+        kNotifyDropped = 0x825,
+        kNotifyMovedOut = 0x835,
+    };
+    static constexpr UINT kShortcutRequest = 2100;
+
+    // What the grid hit test found.
+    enum HitResult : int {
+        kHitNew = 0,      // an item, another than the last found
+        kHitSame = 1,     // the item found last time
+        kHitNoItem = 2,   // in the grid, on no item
+        kHitOutside = 3,  // outside the grid
+        kHitDragless = 4, // (hover state only) moved with the button down, no drag
+    };
 
     enum AppBoxCommand : long {
         kCmdGetItemRect = 855,
@@ -193,6 +246,30 @@ public:
     // The icon origin of the item at a 1-based position, in content
     // coordinates (window coordinates plus the offset).
     POINT IconOrigin(int position) const noexcept;
+    // Pointer and drag state; positions are 1-based, 0 none (-1 for the
+    // drag source and the insert position).
+    int PressedIndex() const noexcept { return pressed_; }
+    int HoveredIndex() const noexcept { return hovered_; }
+    int HoverState() const noexcept { return hoverState_; }
+    bool HoverFlag() const noexcept { return hoverFlag_; }
+    bool ThumbHover() const noexcept { return thumbHover_; }
+    bool ThumbDragging() const noexcept { return thumbDrag_; }
+    int ContextMenuIndex() const noexcept { return contextIndex_; }
+    int DragSourceKind() const noexcept { return dragKind_; }
+    int DragSourceIndex() const noexcept { return dragSource_; }
+    int InsertPosition() const noexcept { return insertPos_; }
+    bool MarkerFlag() const noexcept { return markerFlag_; }
+    POINT MarkerPoint() const noexcept { return marker_; }
+    long ShortcutPendingId() const noexcept { return shortcutId_; }
+    int ShortcutStep() const noexcept { return shortcutStep_; }
+
+    // The grid hit test at a window point: a HitResult; the 1-based
+    // position found (0 for none) in *position. On an item the point
+    // becomes the item's cell origin (content coordinates).
+    int HitTest(POINT& point, int* position);
+    // The insert position for a content point; sets the marker point and
+    // flag.
+    int InsertPositionAt(POINT content);
 
     // --- Operations -------------------------------------------------------------
     CAppBoxComponent();
@@ -218,13 +295,15 @@ public:
     HRESULT UIDrawBkGnd(HDC dc, RECT* rect) override;
     HRESULT UIDrawClient(HDC dc, RECT* rect) override;
 
-    // Drag source and drop target: the reorder comes later; until then no
-    // image and nothing done.
-    HBITMAP STDMETHODCALLTYPE CreateDragImage() override { return nullptr; }
-    HRESULT STDMETHODCALLTYPE OnDragEnter(IUIDragObject*, DWORD, long, long) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnDragOver(IUIDragObject*, DWORD, long, long) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnDragLeave() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnDrop(IUIDragObject*, long, long) override { return S_OK; }
+    // Drag source: the dragged item on white, 58 x 76 (the caller owns it);
+    // null when no item of the box is dragged.
+    HBITMAP STDMETHODCALLTYPE CreateDragImage() override;
+    // Drop target: the insert position follows the pointer; a drop posts
+    // 0x825. The move itself is the source's, at the release.
+    HRESULT STDMETHODCALLTYPE OnDragEnter(IUIDragObject* object, DWORD keys, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE OnDragOver(IUIDragObject* object, DWORD keys, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE OnDragLeave() override;
+    HRESULT STDMETHODCALLTYPE OnDrop(IUIDragObject* object, long x, long y) override;
     HRESULT STDMETHODCALLTYPE HitTestScreenPoint(POINT point, VARIANT_BOOL* inside) override;
 
 private:
@@ -252,14 +331,58 @@ private:
     AppBoxItem* FindItem(long id) noexcept;
     // 1-based position of the first item with the id; 0 when none.
     int PositionOf(long id) const noexcept;
+    // The item at a 1-based position; null outside 1..count.
+    AppBoxItem* ItemAt(int position) noexcept;
+    // The position of the item with the id, preferring the one at `hint`.
+    int LocateItem(int hint, long id) noexcept;
     void MoveThumbTo(int top) noexcept;
     void StartBlinkTimer();
     void StopBlinkTimer();
 
     // Messages.
+    void OnCreate();
     void OnDestroy();
     void OnSize();
     bool EnsureToolTip();
+
+    // Pointer input (app_box_component_input.cpp).
+    void OnMouseMove(WPARAM keys, POINT p);
+    void OnLButtonDown(POINT p);
+    void OnLButtonUp(POINT p);
+    long OnRButtonDown(POINT p);
+    void OnMouseLeave();
+    void OnCaptureChanged(HWND gainer);
+    void OnMenuCommand();
+    void UpdateHover(POINT p);
+    void Click(POINT p);
+    void DeleteWithConfirmation(int position);
+    void RemoveAt(int position, WORD code);
+    // Posts WM_COMMAND with the code to the parent window.
+    void Notify(WORD code, LPARAM lParam);
+    bool ShortcutPending() const noexcept { return shortcutId_ != -1; }
+    // Sends the shortcut request; false when the box's window did not
+    // survive it. *answer is the parent's answer.
+    bool RequestShortcut(RECT& target, LRESULT* answer);
+    void StartAnimatedShortcut(POINT p);
+    void ShortcutTick();
+    void StopShortcutTimer();
+    // Scroll-bar pointer handling; true when it consumed the event.
+    bool ScrollBarButtonDown(POINT p);
+    bool ThumbDragMove(WPARAM keys, POINT p);
+    bool ThumbHoverCheck(POINT p);
+    void EndThumbDrag();
+
+    // Drag reorder (app_box_drag.cpp).
+    void TryStartDrag(POINT p);
+    void DropMove();
+    void OnCaptureLost();
+    void EndItemDrag();
+    // The bodies of the drag source's and drop target's operations.
+    HRESULT MakeDragImage(HBITMAP* out);
+    HRESULT DragEntered(long x, long y);
+    HRESULT DraggedOver(long x, long y);
+    HRESULT DragLeft();
+    HRESULT Dropped();
 
     // Painting.
     void DrawItem(WTL::CDCHandle& dc, Gdiplus::Graphics& graphics, const AppBoxItem& item, int x, int y);
@@ -308,12 +431,41 @@ private:
     int blinkWidth_ = -1;
     bool resized_ = false;
 
-    // Pointer and drag state (driven by the pointer input to come).
+    // Pointer state.
+    bool leaveTracking_ = false;
+    bool buttonDown_ = false;
+    POINT buttonDownPoint_{0, 0};
     int pressed_ = 0;      // 1-based; 0 none
     int hovered_ = 0;      // 1-based; 0 none
     bool hoverFlag_ = false;
     POINT hoverCell_{0, 0};
+    int hoverState_ = kHitOutside;
+    int lastHit_ = 0;       // 1-based; 0 none
+    int deleteButton_ = 0;  // 1-based; 0 none
+    int editButton_ = 0;    // 1-based; 0 none
+    int contextIndex_ = 0;  // 1-based; 0 none
+    long contextId_ = 0;    // the id of the item the context menu is for
     bool thumbHover_ = false;
+    bool thumbDrag_ = false;
+    int thumbDragY_ = 0;
+
+    // The animated shortcut move: the item's id (-1 none), the step, the
+    // drag image's start and target (left, top, width, height; screen) and
+    // the ticks it rests on the target before the end (each box its own).
+    long shortcutId_ = -1;
+    int shortcutStep_ = 0;
+    RECT shortcutStart_{};
+    RECT shortcutTarget_{};
+    long restTicks_ = kShortcutRestTicks;
+    bool shortcutTimer_ = false;
+
+    // Drag state: kind 1 while an item of the box is dragged, 2 for none;
+    // the dragged position; where a drop would insert (1..count + 1, -1
+    // none); where the last drop move put the item (-1 nothing moved).
+    int dragKind_ = 2;
+    int dragSource_ = -1;
+    int insertPos_ = -1;
+    int landed_ = -1;
     bool markerFlag_ = false;
     POINT marker_{0, 0};
 };

@@ -362,20 +362,10 @@ HRESULT CRichEditComponent::CmdClear(const IXParamPtr&) {
     return S_OK;
 }
 
-HRESULT CRichEditComponent::CmdCopy(const IXParamPtr&) {
-    if (CopySelection() != 0) Send(WM_COPY);
-    return S_OK;
-}
-
-HRESULT CRichEditComponent::CmdCut(const IXParamPtr&) {
-    if (CutSelection() != 0) Send(WM_CUT);
-    return S_OK;
-}
-
-HRESULT CRichEditComponent::CmdPaste(const IXParamPtr&) {
-    if (PasteClipboard() != 0) Send(WM_PASTE);
-    return S_OK;
-}
+// The clipboard operations answer their own HRESULT (rich_edit_clipboard_ops.cpp).
+HRESULT CRichEditComponent::CmdCopy(const IXParamPtr&) { return CopySelection(); }
+HRESULT CRichEditComponent::CmdCut(const IXParamPtr&) { return CutSelection(); }
+HRESULT CRichEditComponent::CmdPaste(const IXParamPtr&) { return PasteClipboard(); }
 
 HRESULT CRichEditComponent::CmdPasteSpecial(const IXParamPtr& bag) {
     REPASTESPECIAL special{xparam::GetULong(bag, L"Aspect"),
@@ -502,17 +492,17 @@ HRESULT CRichEditComponent::CmdStreamOut(const IXParamPtr& bag) {
 
 // --- markup and pictures (built with the markup and picture support) ----------
 
-// The markup commands answer E_FAIL for any failure of the markup work.
-namespace {
-
-vuz::Target MarkupTarget(HWND edit, dazuve::IRichEditHolder* holder, bool canPasteImage, bool useQuickReplySearch) {
+vuz::Target CRichEditComponent::MarkupTarget() const {
     vuz::Target target;
-    target.edit = edit;
-    target.holder = holder;
-    target.canPasteImage = canPasteImage;
-    target.useQuickReplySearch = useQuickReplySearch;
+    target.edit = m_hWnd;
+    target.holder = holder_;
+    target.canPasteImage = canPasteImage_;
+    target.useQuickReplySearch = useQuickReplySearch_;
     return target;
 }
+
+// The markup commands answer E_FAIL for any failure of the markup work.
+namespace {
 
 // The markup written in the bag's code page, handed back as a string read
 // from that code page.
@@ -529,7 +519,7 @@ HRESULT PutMarkup(const IXParamPtr& bag, UINT codePage, const std::string& marku
 HRESULT CRichEditComponent::CmdGetSelectionMarkup(const IXParamPtr& bag) {
     const UINT codePage = static_cast<UINT>(xparam::GetULong(bag, L"CodePage"));
     try {
-        const vuz::Target target = MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_);
+        const vuz::Target target = MarkupTarget();
         return PutMarkup(bag, codePage, vuz::WriteSelection(target, codePage, vuz::PictureMode::Key));
     } catch (...) {
         platform::ReportCurrentException("CRichEditComponent::CmdGetSelectionMarkup");
@@ -540,7 +530,7 @@ HRESULT CRichEditComponent::CmdGetSelectionMarkup(const IXParamPtr& bag) {
 HRESULT CRichEditComponent::CmdGetTextMarkup(const IXParamPtr& bag) {
     const UINT codePage = static_cast<UINT>(xparam::GetULong(bag, L"CodePage"));
     try {
-        const vuz::Target target = MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_);
+        const vuz::Target target = MarkupTarget();
         std::string markup;
         if (m_hWnd) {
             // The walk moves the caret; the user's selection comes back.
@@ -569,7 +559,7 @@ HRESULT CRichEditComponent::CmdReplaceSelMarkup(const IXParamPtr& bag) {
         std::string markup;
         if (!text.empty() && !vuz::ToCodePage(codePage, text.data(), static_cast<int>(text.size()), &markup))
             return E_FAIL;
-        vuz::Parse(MarkupTarget(m_hWnd, Holder(), canPasteImage_, useQuickReplySearch_), codePage, markup);
+        vuz::Parse(MarkupTarget(), codePage, markup);
         return S_OK;
     } catch (...) {
         platform::ReportCurrentException("CRichEditComponent::CmdReplaceSelMarkup");

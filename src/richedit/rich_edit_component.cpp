@@ -12,6 +12,7 @@
 #include "core/property_map_builder.h"
 #include "core/ui_helpers.h"
 #include "platform/entry_guard.h"
+#include "richedit/rich_edit_clipboard.h"
 #include "vuruzo/ui_core.h"
 #include "vuruzo/window_component.h"
 
@@ -59,6 +60,7 @@ std::atomic<UINT> g_markupFormat{0};
 CRichEditComponent::CRichEditComponent() { m_dwStyle |= ES_NOHIDESEL; }
 
 CRichEditComponent::~CRichEditComponent() {
+    DetachOleCallback();  // when the window went without WM_DESTROY reaching us
     watcher_.reset();  // detaches first when still attached
     if (colorizeRegistered_) UIUnregisterColorizeSink(this);
 }
@@ -253,7 +255,8 @@ core::EventAnswer CRichEditComponent::OnEvent(const core::UIEvent& e, long& resu
     switch (e.msg) {
         case WM_DESTROY: OnWindowDestroyed(); return core::EventAnswer::Default;
         case WM_PAINT: return OnPaint();
-        case WM_KEYDOWN: return OnKeyDown(e.wParam) ? core::EventAnswer::Handled : core::EventAnswer::Default;
+        case WM_KEYDOWN:
+            return OnKeyDown(e.wParam, result) ? core::EventAnswer::Handled : core::EventAnswer::Default;
         case WM_IME_CHAR: return OnImeChar(e.wParam);
         case kDroppedHtmlMessage: return OnDroppedHtml(e.lParam, result);
         case UIMSG_CREATE_FINISHED: return OnCreateFinished();
@@ -277,7 +280,7 @@ core::EventAnswer CRichEditComponent::OnImeChar(WPARAM character) {
 // thread can carry one that is valid here.
 core::EventAnswer CRichEditComponent::OnDroppedHtml(LPARAM html, long& result) {
     if (::InSendMessageEx(nullptr) != ISMEX_NOSEND) return core::EventAnswer::Default;
-    result = ConvertDroppedHtml(reinterpret_cast<const char*>(html));
+    result = HtmlToVUZ(reinterpret_cast<const char*>(html));
     return core::EventAnswer::Handled;
 }
 
@@ -293,8 +296,34 @@ core::EventAnswer CRichEditComponent::OnCreateFinished() {
     ApplyDefaultTextColor();
     m_bCreateFinished = TRUE;
     if (!colorizeRegistered_) colorizeRegistered_ = SUCCEEDED(UIRegisterColorizeSink(this));
+    AttachOleCallback();
     return core::EventAnswer::Handled;
 }
+
+// The control keeps a reference of its own from EM_SETOLECALLBACK; ours
+// goes on WM_DESTROY, after the control was given a null callback.
+void CRichEditComponent::AttachOleCallback() {
+    if (oleCallback_ || !m_hWnd) return;
+    ATL::CComObject<richedit::CRichEditOleCallback>* callback = nullptr;
+    if (FAILED(ATL::CComObject<richedit::CRichEditOleCallback>::CreateInstance(&callback)) || !callback) return;
+    callback->AddRef();
+    if (FAILED(callback->Attach(m_hWnd))) {
+        callback->Detach();
+        callback->Release();
+        return;
+    }
+    oleCallback_ = callback;
+}
+
+void CRichEditComponent::DetachOleCallback() {
+    richedit::CRichEditOleCallback* callback = oleCallback_;
+    oleCallback_ = nullptr;
+    if (!callback) return;
+    callback->Detach();
+    callback->Release();
+}
+
+IRichEditOleCallback* CRichEditComponent::OleCallback() const noexcept { return oleCallback_; }
 
 // An embedded object the control still holds is closed here: the control
 // may release objects without closing them, and an animated picture must
@@ -318,6 +347,7 @@ void CRichEditComponent::CloseEmbeddedObjects() {
 }
 
 void CRichEditComponent::OnWindowDestroyed() {
+    DetachOleCallback();
     CloseEmbeddedObjects();
     if (colorizeRegistered_) {
         UIUnregisterColorizeSink(this);
@@ -326,16 +356,24 @@ void CRichEditComponent::OnWindowDestroyed() {
     if (watcher_) watcher_->Detach();
 }
 
-bool CRichEditComponent::OnKeyDown(WPARAM key) {
+// Ctrl+C, Ctrl+X and Ctrl+V are always ours (a read-only rich edit leaves
+// cut and paste to the control, which refuses them); the key's answer is the
+// operation's HRESULT.
+bool CRichEditComponent::OnKeyDown(WPARAM key, long& result) {
     if (!m_hWnd || ::GetKeyState(VK_CONTROL) >= 0) return false;
     const bool readOnly = (::GetWindowLongW(m_hWnd, GWL_STYLE) & ES_READONLY) != 0;
     switch (key) {
         case 'C':
-            return CopySelection() == 0;
+            result = CopySelection();
+            return true;
         case 'X':
-            return !readOnly && CutSelection() == 0;
+            if (readOnly) return false;
+            result = CutSelection();
+            return true;
         case 'V':
-            return !readOnly && PasteClipboard() == 0;
+            if (readOnly) return false;
+            result = PasteClipboard();
+            return true;
         case 'E':
         case 'R':
             return true;  // no centring or right alignment of the paragraph
@@ -345,23 +383,7 @@ bool CRichEditComponent::OnKeyDown(WPARAM key) {
 }
 
 // ---------------------------------------------------------------------------
-// Hooks of the separately built pieces. Until the markup clipboard exists
-// the control's own clipboard handling runs.
-
-long CRichEditComponent::CopySelection() { return 1; }
-long CRichEditComponent::CutSelection() { return 1; }
-long CRichEditComponent::PasteClipboard() { return 1; }
-
-long CRichEditComponent::ConvertDroppedHtml(const char* html) {
-    droppedHtml_.clear();
-    if (!html) return 0;
-    // The conversion works on a bounded copy of the text.
-    constexpr size_t kMaxHtml = 16u * 1024u * 1024u;
-    size_t n = 0;
-    while (n < kMaxHtml && html[n] != '\0') ++n;
-    droppedHtml_.assign(html, n);
-    return 0;
-}
+// Typed shortcuts
 
 // Offers the holder the stretch between the caret of the last scan and the
 // caret now, widened by the holder's margin on both sides.

@@ -3,13 +3,16 @@
 // Registered as "RichEditComponent"; a window component.
 //
 // Almost every rich-edit message is an Execute command whose arguments and
-// results travel in the parameter bag (rich_edit_commands.cpp). The markup,
-// the markup clipboard, dropped HTML and pictures are separate pieces that
-// plug into the marked hooks below.
+// results travel in the parameter bag (rich_edit_commands.cpp). The markup
+// (vuz_markup.h), pictures (rich_edit_pictures.h) and the clipboard and drop
+// support (rich_edit_clipboard.h) are separate pieces the component uses.
 //
-// Not yet: the markup clipboard (copy, cut and paste of our own format: the
-// control's own clipboard handling runs) and the conversion of dropped HTML
-// (the text is only kept).
+// With "EnableVUZ" on, copy, cut and paste (commands 433, 434, 468 and
+// Ctrl+C, Ctrl+X, Ctrl+V) carry the markup as "VUZ_TEXT" beside plain text;
+// with it off they are the control's own. A paste that inserts nothing falls
+// back to a copied file or bitmap as a picture when "CanPasteImage" is on.
+// Dropped "HTML Format" reaches the rich edit through its OLE callback and
+// message 0x70C and is converted to markup by the rich-edit holder.
 #pragma once
 
 #include <windows.h>
@@ -31,11 +34,16 @@
 #include "core/ui_interface_ids.h"
 #include "core/wtl_window_component_impl.h"
 #include "dazuve/RichEditHolder.h"
+#include "richedit/vuz_markup.h"
 #include "vuruzo/colorize.h"
 #include "vuruzo/component.h"
 #include "vuruzo/message_loop.h"
 
 class CRichEditComponent;
+struct IRichEditOleCallback;
+namespace richedit {
+class CRichEditOleCallback;
+}
 
 using CRichEditWindowImpl =
     ATL::CWindowImpl<CRichEditComponent, WTL::CRichEditCtrlT<ATL::CWindow>, ATL::CWinTraits<0x56000000, 0>>;
@@ -166,8 +174,9 @@ public:
     dazuve::IRichEditHolder* Holder() const noexcept { return holder_; }
     // Where the next typed-shortcut scan starts (the caret after the last).
     long LastScanPosition() const noexcept { return lastScanPosition_; }
-    // The last dropped HTML text taken (empty when none was).
-    const std::string& DroppedHtml() const noexcept { return droppedHtml_; }
+    // The OLE callback the control was given (null before creation has
+    // finished, after the window is gone, or when the control refused it).
+    IRichEditOleCallback* OleCallback() const noexcept;
 
     // The process-wide markup clipboard format (registered by the first
     // rich edit created).
@@ -248,19 +257,32 @@ private:
     void OnWindowDestroyed();
     void CloseEmbeddedObjects();
     core::EventAnswer OnPaint();
-    bool OnKeyDown(WPARAM key);
+    bool OnKeyDown(WPARAM key, long& result);
     core::EventAnswer OnImeChar(WPARAM character);
     core::EventAnswer OnDroppedHtml(LPARAM html, long& result);
     core::EventAnswer OnCreateFinished();
 
-    // Hooks of the pieces built separately: the markup clipboard (copy, cut,
-    // paste: 0 when done, 1 when there was nothing of ours to do, so the
-    // control's own handling follows), the dropped-HTML conversion and the
-    // typed-shortcut scan.
-    long CopySelection();
-    long CutSelection();
-    long PasteClipboard();
-    long ConvertDroppedHtml(const char* html);
+    // The clipboard (rich_edit_clipboard_ops.cpp). Copy and cut answer S_OK
+    // or the error of the clipboard or of writing the markup; a cut whose
+    // copy failed deletes nothing. Paste answers S_OK, S_FALSE when nothing
+    // could be inserted, or the error of the clipboard, of reading the
+    // markup or of the picture insertion.
+    HRESULT CopySelection();
+    HRESULT CutSelection();
+    HRESULT PasteClipboard();
+    // The markup copy itself ("EnableVUZ" on, a non-empty selection).
+    HRESULT CopyMarkup(const CHARRANGE& sel);
+    HRESULT PasteMarkup(UINT format);
+    // The picture fallback of a paste: a copied file or bitmap.
+    HRESULT PastePicture();
+    // One dropped file as a picture; 1 when the list is not exactly one
+    // usable path.
+    HRESULT InsertDroppedFile(HGLOBAL drop);
+    // Dropped "HTML Format" (message 0x70C): converted by the holder and
+    // inserted as markup, the selection's format kept. Always 0.
+    long HtmlToVUZ(const char* html);
+    void AttachOleCallback();
+    void DetachOleCallback();
     void ScanTypedShortcuts();
 
     // Commands (rich_edit_commands.cpp).
@@ -325,6 +347,8 @@ private:
     HRESULT CmdStreamOut(const IXParamPtr& bag);
     HRESULT CmdUndo(const IXParamPtr& bag);
     HRESULT CmdScanShortcuts(const IXParamPtr& bag);
+    // The markup's view of this rich edit (window, holder, picture flags).
+    vuz::Target MarkupTarget() const;
     HRESULT SetCharFormatFromBag(const IXParamPtr& bag, WPARAM scope);
     HRESULT GetCharFormatToBag(const IXParamPtr& bag, WPARAM scope);
 
@@ -336,5 +360,5 @@ private:
     std::unique_ptr<CCommandHandler> watcher_;
     long lastScanPosition_ = 0;
     bool colorizeRegistered_ = false;
-    std::string droppedHtml_;  // the last dropped "HTML Format" text taken
+    richedit::CRichEditOleCallback* oleCallback_ = nullptr;  // one reference of ours
 };

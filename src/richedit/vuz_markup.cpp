@@ -393,12 +393,20 @@ private:
 
     // Text runs are gathered and put in as one RTF stream: one insertion into
     // a long paragraph costs far more than the whole stream. A run the stream
-    // can't carry exactly goes in run by run as before.
+    // can't carry exactly goes in run by run as before. Of the control
+    // characters the stream carries tabs and line breaks (CR, LF and CR LF,
+    // each one paragraph mark as the control makes of them); "\r\r\n", which
+    // the control may read otherwise, and every other one go in run by run.
     bool Streamable() const {
         for (const TextRun& r : pending_) {
             if (r.format.yHeight % 10 != 0 || r.format.yHeight <= 0) return false;
-            for (wchar_t c : r.text)
-                if (c < 0x20) return false;
+            const std::wstring& t = r.text;
+            for (size_t k = 0; k < t.size(); ++k) {
+                const wchar_t c = t[k];
+                if (c >= 0x20 || c == L'\t' || c == L'\n') continue;
+                if (c != L'\r') return false;
+                if (k + 2 < t.size() && t[k + 1] == L'\r' && t[k + 2] == L'\n') return false;
+            }
             for (const wchar_t* f = r.format.szFaceName; *f; ++f)
                 if (*f == L';' || *f == L'{' || *f == L'}' || *f == L'\\' || *f < 0x20) return false;
             if (!r.format.szFaceName[0]) return false;
@@ -409,7 +417,12 @@ private:
     static void AppendEscaped(std::string& out, const wchar_t* text, size_t n) {
         for (size_t k = 0; k < n; ++k) {
             const wchar_t c = text[k];
-            if (c == L'\\' || c == L'{' || c == L'}') {
+            if (c == L'\r' || c == L'\n') {
+                if (c == L'\r' && k + 1 < n && text[k + 1] == L'\n') ++k;
+                out += "\\par ";
+            } else if (c == L'\t') {
+                out += "\\tab ";
+            } else if (c == L'\\' || c == L'{' || c == L'}') {
                 out += '\\';
                 out += static_cast<char>(c);
             } else if (c < 0x80) {

@@ -259,27 +259,34 @@ TEST_F(RichEditComponentTest, AnImeCharacterIsAnUndoableReplacement) {
 }
 
 TEST_F(RichEditComponentTest, DroppedHtmlIsTakenOnlyFromThisThread) {
+    DaZuveTest_Reset();
     CRichEditComponent* edit = Make();
     ASSERT_TRUE(edit);
-    // Another thread's pointer: valid in this test, but nothing a window of
-    // this thread may trust in general.
-    static const char otherHtml[] = "<i>from another thread</i>";
+    ASSERT_EQ(edit->SetProperty(L"RichEditHolder", _variant_t(L"{3C1E52A7-8D40-4F6B-9A21-5E7B64C01D93}")), S_OK);
+    DaZuveTest_HolderSetHtml(L"<b>hi</b>", L"\\Thi");
+    // A description whose fragment the holder converts; another thread's
+    // pointer is valid in this test, but nothing a window of this thread may
+    // trust in general.
+    static const char html[] =
+        "Version:0.9\r\nStartHTML:0000000065\r\nEndHTML:0000000074\r\nFragment\r\n<b>hi</b>";
     HWND hwnd = edit->m_hWnd;
     LRESULT fromOther = -1;
     bool done = false;
     std::thread other([&] {
-        fromOther =
-            SendMessageW(hwnd, CRichEditComponent::kDroppedHtmlMessage, 0, reinterpret_cast<LPARAM>(otherHtml));
+        fromOther = SendMessageW(hwnd, CRichEditComponent::kDroppedHtmlMessage, 0, reinterpret_cast<LPARAM>(html));
         done = true;
     });
     testsupport::PumpUntil([&] { return done; }, 5000);
     other.join();
     EXPECT_EQ(fromOther, 0);
-    EXPECT_EQ(edit->DroppedHtml(), "") << "another thread's pointer is never read";
-    const char html[] = "<b>hi</b>";
+    EXPECT_EQ(GetWindowTextLengthW(hwnd), 0) << "another thread's pointer is never read";
+    EXPECT_EQ(DaZuveTest_GetCallCount(kDzvOpHolder + 10), 0);
     EXPECT_EQ(SendMessageW(hwnd, CRichEditComponent::kDroppedHtmlMessage, 0, reinterpret_cast<LPARAM>(html)), 0);
-    EXPECT_EQ(edit->DroppedHtml(), html);
+    wchar_t text[8] = {};
+    GetWindowTextW(hwnd, text, 8);
+    EXPECT_STREQ(text, L"hi");
     Destroy(edit);
+    DaZuveTest_Reset();
 }
 
 // A classic subclasser that comes after the watcher.

@@ -15,3 +15,10 @@ add_wine_test(richedit_animator_tests
     ${CMAKE_CURRENT_LIST_DIR}/image_animator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/emotion_render_test.cpp
   LIBS duredudi_objs)
+
+# The rich edit's clipboard, paste and drop: every test uses the display's
+# one clipboard.
+add_wine_test(richedit_clipboard_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/rich_edit_clipboard_test.cpp
+  LIBS duredudi_objs
+  PROPERTIES RESOURCE_LOCK clipboard)

@@ -456,6 +456,94 @@ TEST_F(VuzMarkup, TheRunWriterMatchesTheCharacterByCharacterWriter) {
     }
 }
 
+// ---- line breaks in the reader ------------------------------------------------------
+
+class VuzMarkupLines : public VuzMarkup {
+protected:
+    // A message of short lines, each in a format of its own, typed run by run.
+    static void TypeShortLines(HWND h, int lines, const wchar_t* lineEnd) {
+        for (int i = 0; i < lines; ++i) {
+            Fmt f;
+            f.effects = i % 3 == 0 ? CFE_BOLD : i % 3 == 1 ? CFE_ITALIC : 0;
+            f.color = i % 2 ? RGB(0, 0, 255) : 0;
+            std::wstring text = L"line " + std::to_wstring(i);
+            if (i % 7 == 3) text += L"\t|";
+            Type(h, text + lineEnd, f);
+        }
+    }
+};
+
+TEST_F(VuzMarkupLines, ShortLinesReadBackWithTheSameTextAndFormats) {
+    CRichEditComponent* other = MakeEdit();
+    ASSERT_TRUE(other);
+    const HWND copy = other->m_hWnd;
+    TypeShortLines(hwnd, 80, L"\r");
+    Type(hwnd, L"\r\rend");
+    const std::string markup = WriteAll(hwnd);
+    vuz::Parse(TargetOf(copy), CP_UTF8, markup);
+    EXPECT_EQ(TextOf(copy), TextOf(hwnd));
+    EXPECT_EQ(WriteAll(copy), markup);
+    for (LONG cp : {0L, 5L, 9L, 40L, 200L}) {
+        const CHARFORMATW a = FormatAt(hwnd, cp);
+        const CHARFORMATW b = FormatAt(copy, cp);
+        EXPECT_EQ(a.dwEffects & (CFE_BOLD | CFE_ITALIC), b.dwEffects & (CFE_BOLD | CFE_ITALIC)) << cp;
+        EXPECT_EQ(a.crTextColor, b.crTextColor) << cp;
+    }
+
+    // CR LF and a lone LF in markup from elsewhere are one line break each,
+    // as the control makes of them.
+    const struct {
+        const char* markup;
+        const wchar_t* text;
+    } breaks[] = {
+        {"\\Ta\r\n\\B\\Tb\n\\B\\Tc\r", L"a\rb\rc\r"},
+        {"\\Ta\r\r\n\\B\\Tb", nullptr},  // whatever the control makes of it, both ways alike
+    };
+    for (const auto& b : breaks) {
+        Clear(copy);
+        vuz::Parse(TargetOf(copy), CP_UTF8, b.markup);
+        if (b.text) {
+            EXPECT_EQ(TextOf(copy), b.text) << b.markup;
+        } else {
+            Clear(hwnd);
+            SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"a\r\r\n"));
+            SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"b"));
+            EXPECT_EQ(TextOf(copy), TextOf(hwnd)) << b.markup;
+        }
+    }
+    Destroy(other);
+}
+
+TEST_F(VuzMarkupLines, ReadingShortLinesCostsWhatTheirLengthCosts) {
+    // The same runs once with line breaks and once with spaces between them.
+    auto timeToRead = [&](const wchar_t* lineEnd) {
+        Clear(hwnd);
+        TypeShortLines(hwnd, 600, lineEnd);
+        const std::string markup = WriteAll(hwnd);
+        Clear(hwnd);
+        LARGE_INTEGER f, a, b;
+        QueryPerformanceFrequency(&f);
+        QueryPerformanceCounter(&a);
+        vuz::Parse(TargetOf(hwnd), CP_UTF8, markup);
+        QueryPerformanceCounter(&b);
+        return 1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
+    };
+    timeToRead(L" ");  // warm-up
+    const double spaces = timeToRead(L" ");
+    const double breaks = timeToRead(L"\r");
+    EXPECT_LT(breaks, 3.0 * spaces + 50.0) << "spaces " << spaces << " ms, line breaks " << breaks << " ms";
+}
+
+TEST_F(VuzMarkupLines, OneUndoTakesBackAWholeRead) {
+    Type(hwnd, L"kept ");
+    SendMessageW(hwnd, EM_EMPTYUNDOBUFFER, 0, 0);
+    CaretAtEnd(hwnd);
+    vuz::Parse(TargetOf(hwnd), CP_UTF8, "\\Tone\r\\B\\Ttwo\r\\B\\I\\Tthree");
+    EXPECT_EQ(TextOf(hwnd), L"kept one\rtwo\rthree");
+    SendMessageW(hwnd, EM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(hwnd), L"kept ");
+}
+
 // ---- plain text and malformed markup --------------------------------------------------
 
 TEST(VuzMarkupPlainText, TextRunsAndEmoticonKeysRemain) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/smart_image_settings.h"
 #include "vuruzo/component.h"
 #include "vuruzo/property_map.h"
 
@@ -56,6 +57,18 @@ public:
         return *this;
     }
 
+    // The six settings of T's image member Image (core::CSmartImageSettings),
+    // by ID: the frame count's first, then the five further ones.
+    template <class T, CSmartImage T::*Image>
+    PropertyMapBuilder& ImageSettings(const long (&ids)[6]) {
+        ImageSetting<T, Image, 0>(ids[0]);
+        ImageSetting<T, Image, 1>(ids[1]);
+        ImageSetting<T, Image, 2>(ids[2]);
+        ImageSetting<T, Image, 3>(ids[3]);
+        ImageSetting<T, Image, 4>(ids[4]);
+        return ImageSetting<T, Image, 5>(ids[5]);
+    }
+
     // Adds what was collected, chains `base` and adds 594 with the window
     // base's accessors (a window class) or the windowless base's.
     void FinishWindow(CUIComponentPropertyMap2* base = CWindowComponentBase::GetStaticPropertyMap2());
@@ -70,6 +83,11 @@ private:
     };
 
     void Finish(CUIComponentPropertyMap2* base, UIPropertyGetter getVisible, UIPropertySetter setVisible);
+
+    template <class T, CSmartImage T::*Image, int F>
+    PropertyMapBuilder& ImageSetting(long id) {
+        return ById<T>(id, &T::template GetImageSetting<Image, F>, &T::template SetImageSetting<Image, F>);
+    }
 
     CUIComponentPropertyMap2& map_;
     std::vector<std::unique_ptr<UIPropertyItem>> items_;

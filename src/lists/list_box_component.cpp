@@ -46,12 +46,7 @@ void CListBoxComponent::BuildPropertyMap() {
         .Named(146, L"EnableDrag", &C::GetEnableDrag, &C::SetEnableDrag)
         .Named(980, L"InitMultiSel", &C::GetInitMultiSel, &C::SetInitMultiSel)
         .ById(641, &C::GetSelImage, &C::SetSelImage)
-        .ById(645, &C::GetSelImageFrames, &C::SetSelImageFrames)
-        .ById(642, &C::GetSelImageParam1, &C::SetSelImageParam1)
-        .ById(643, &C::GetSelImageParam2, &C::SetSelImageParam2)
-        .ById(644, &C::GetSelImageParam3, &C::SetSelImageParam3)
-        .ById(646, &C::GetSelImageParam5, &C::SetSelImageParam5)
-        .ById(647, &C::GetSelImageParam6, &C::SetSelImageParam6)
+        .ImageSettings<C, &C::selImage_>({645, 642, 643, 644, 646, 647})
         .FinishWindow();
 }
 

@@ -24,6 +24,7 @@
 #include "core/property_values.h"
 #include "core/style_bits.h"
 #include "core/ui_helpers.h"
+#include "core/smart_image_settings.h"
 #include "core/wtl_window_component_impl.h"
 #include "core/xparam_access.h"
 #include "lists/list_box_component_iface.h"
@@ -47,7 +48,8 @@ class CListBoxComponent
     : public CWTLWindowComponentImpl<CListBoxComponent, CListBoxWindowImpl, IListBoxComponent>,
       public WTL::COwnerDraw<CListBoxComponent>,
       public CUIDragSourceBase,
-      public CUIDropTargetBase {
+      public CUIDropTargetBase,
+      public core::CSmartImageSettings<CListBoxComponent> {
 public:
     // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(64000);
@@ -179,22 +181,10 @@ public:
     long SetEnableDrag(VARIANT value) { return core::PropSetBool(enableDrag_, value); }
     long GetInitMultiSel(VARIANT* out) { return core::PropGetBool(initMultiSel_, out); }
     long SetInitMultiSel(VARIANT value) { return core::PropSetBool(initMultiSel_, value); }
-    // The selection image (641) and its drawing parameters (645 the frames,
-    // then 642, 643, 644, 646, 647 in the holder's order).
+    // The selection image (641); its drawing settings (645 the frames, then
+    // 642, 643, 644, 646, 647) are core::CSmartImageSettings'.
     long GetSelImage(VARIANT* out);
     long SetSelImage(VARIANT value);
-    long GetSelImageFrames(VARIANT* out) { return core::PropGetInt(selImage_.m_nFrameCount, out); }
-    long SetSelImageFrames(VARIANT value) { return core::PropSetI4(selImage_.m_nFrameCount, value); }
-    long GetSelImageParam1(VARIANT* out) { return core::PropGetInt(selImage_.m_nStretchCenter, out); }
-    long SetSelImageParam1(VARIANT value) { return core::PropSetI4(selImage_.m_nStretchCenter, value); }
-    long GetSelImageParam2(VARIANT* out) { return core::PropGetInt(selImage_.m_nReserved5, out); }
-    long SetSelImageParam2(VARIANT value) { return core::PropSetI4(selImage_.m_nReserved5, value); }
-    long GetSelImageParam3(VARIANT* out) { return core::PropGetInt(selImage_.m_nThreePart, out); }
-    long SetSelImageParam3(VARIANT value) { return core::PropSetI4(selImage_.m_nThreePart, value); }
-    long GetSelImageParam5(VARIANT* out) { return core::PropGetInt(selImage_.m_nCapLeft, out); }
-    long SetSelImageParam5(VARIANT value) { return core::PropSetI4(selImage_.m_nCapLeft, value); }
-    long GetSelImageParam6(VARIANT* out) { return core::PropGetInt(selImage_.m_nCapRight, out); }
-    long SetSelImageParam6(VARIANT value) { return core::PropSetI4(selImage_.m_nCapRight, value); }
 
     // State, read by owners and tests.
     int ItemHeight() const noexcept { return static_cast<int>(itemHeight_); }

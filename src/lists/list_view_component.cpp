@@ -52,12 +52,7 @@ void CListViewComponent::BuildPropertyMap() {
         .Named(963, L"ListHeadCheckBox", &C::GetListHeadCheckBox, &C::SetListHeadCheckBox)
         .Named(868, L"HeaderTextColor", &C::GetHeaderTextColor, &C::SetHeaderTextColor)
         .ById(634, &C::GetItemBkImage, &C::SetItemBkImage)
-        .ById(638, &C::GetItemBkFrames, &C::SetItemBkFrames)
-        .ById(635, &C::GetItemBkParam1, &C::SetItemBkParam1)
-        .ById(636, &C::GetItemBkParam2, &C::SetItemBkParam2)
-        .ById(637, &C::GetItemBkParam3, &C::SetItemBkParam3)
-        .ById(639, &C::GetItemBkParam5, &C::SetItemBkParam5)
-        .ById(640, &C::GetItemBkParam6, &C::SetItemBkParam6)
+        .ImageSettings<C, &C::itemBkImage_>({638, 635, 636, 637, 639, 640})
         .FinishWindow();
 }
 

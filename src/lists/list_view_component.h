@@ -35,6 +35,7 @@
 #include "core/style_bits.h"
 #include "core/ui_helpers.h"
 #include "core/ui_object_ptr.h"
+#include "core/smart_image_settings.h"
 #include "core/wtl_window_component_impl.h"
 #include "lists/list_view_head_ctrl.h"
 #include "vuruzo/component.h"
@@ -52,7 +53,8 @@ struct ListViewNotifyInfo {
     NMHDR* header;            // {list window, numeric ID, event code}
 };
 
-class CListViewComponent : public CWTLWindowComponentImpl<CListViewComponent, CListViewWindowImpl> {
+class CListViewComponent : public CWTLWindowComponentImpl<CListViewComponent, CListViewWindowImpl>,
+                           public core::CSmartImageSettings<CListViewComponent> {
 public:
     // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(65000);
@@ -164,22 +166,10 @@ public:
     long SetListHeadCheckBox(VARIANT value) { return core::PropSetBool(headCheckBox_, value); }
     long GetHeaderTextColor(VARIANT* out) { return core::PropGetUI4(headerTextColor_, out); }
     long SetHeaderTextColor(VARIANT value) { return core::PropSetUI4(headerTextColor_, value); }
-    // The selected-row background image (634) and its drawing settings
-    // (638 the frames, then 635, 636, 637, 639, 640 in the holder's order).
+    // The selected-row background image (634); its drawing settings (638 the
+    // frames, then 635, 636, 637, 639, 640) are core::CSmartImageSettings'.
     long GetItemBkImage(VARIANT* out);
     long SetItemBkImage(VARIANT value);
-    long GetItemBkFrames(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nFrameCount, out); }
-    long SetItemBkFrames(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nFrameCount, value); }
-    long GetItemBkParam1(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nStretchCenter, out); }
-    long SetItemBkParam1(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nStretchCenter, value); }
-    long GetItemBkParam2(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nReserved5, out); }
-    long SetItemBkParam2(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nReserved5, value); }
-    long GetItemBkParam3(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nThreePart, out); }
-    long SetItemBkParam3(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nThreePart, value); }
-    long GetItemBkParam5(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nCapLeft, out); }
-    long SetItemBkParam5(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nCapLeft, value); }
-    long GetItemBkParam6(VARIANT* out) { return core::PropGetInt(itemBkImage_.m_nCapRight, out); }
-    long SetItemBkParam6(VARIANT value) { return core::PropSetI4(itemBkImage_.m_nCapRight, value); }
 
     // State, read by owners and tests.
     int ItemHeight() const noexcept { return itemHeight_; }

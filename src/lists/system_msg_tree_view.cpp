@@ -13,19 +13,9 @@ void CSystemMsgTreeView::BuildPropertyMap() {
     // Chains the TreeViewComponent map by address: that map may be built later.
     core::PropertyMapBuilder(*GetStaticPropertyMap2(), kPropertyBlock)
         .ById(886, &C::GetImage886, &C::SetImage886)
-        .ById(890, &C::GetFrames886, &C::SetFrames886)
-        .ById(887, &C::Get887, &C::Set887)
-        .ById(888, &C::Get888, &C::Set888)
-        .ById(889, &C::Get889, &C::Set889)
-        .ById(891, &C::Get891, &C::Set891)
-        .ById(892, &C::Get892, &C::Set892)
+        .ImageSettings<C, &C::image886_>({890, 887, 888, 889, 891, 892})
         .ById(893, &C::GetImage893, &C::SetImage893)
-        .ById(897, &C::GetFrames893, &C::SetFrames893)
-        .ById(894, &C::Get894, &C::Set894)
-        .ById(895, &C::Get895, &C::Set895)
-        .ById(896, &C::Get896, &C::Set896)
-        .ById(898, &C::Get898, &C::Set898)
-        .ById(899, &C::Get899, &C::Set899)
+        .ImageSettings<C, &C::image893_>({897, 894, 895, 896, 898, 899})
         .FinishWindow(CTreeViewComponent::GetStaticPropertyMap2());
 }
 

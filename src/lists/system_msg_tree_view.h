@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/component_class.h"
+#include "core/smart_image_settings.h"
 #include "core/ui_helpers.h"
 #include "lists/tree_view_component.h"
 #include "vuruzo/component.h"
@@ -24,7 +25,9 @@
 #include "vuruzo/image.h"
 #include "vuruzo/message_loop.h"
 
-class CSystemMsgTreeView : public CTreeViewComponent, public IUIWin32MessageFilter {
+class CSystemMsgTreeView : public CTreeViewComponent,
+                           public IUIWin32MessageFilter,
+                           public core::CSmartImageSettings<CSystemMsgTreeView> {
 public:
     // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(132000);
@@ -38,36 +41,12 @@ public:
     static constexpr DWORD kToolTipStyle = TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOANIMATE | TTS_NOFADE;
     static constexpr UINT kRowTextFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 
-    // The two image holders (stored only): the path, the frame count and
-    // the five further settings in the holder's order.
+    // The paths of the two image holders (stored only); their settings are
+    // core::CSmartImageSettings'.
     long GetImage886(VARIANT* out) { return GetHolderFile(image886_, out); }
     long SetImage886(VARIANT value) { return LoadHolder(image886_, value); }
-    long GetFrames886(VARIANT* out) { return core::PropGetInt(image886_.m_nFrameCount, out); }
-    long SetFrames886(VARIANT value) { return core::PropSetInt(image886_.m_nFrameCount, value); }
-    long Get887(VARIANT* out) { return core::PropGetInt(image886_.m_nStretchCenter, out); }
-    long Set887(VARIANT value) { return core::PropSetInt(image886_.m_nStretchCenter, value); }
-    long Get888(VARIANT* out) { return core::PropGetInt(image886_.m_nReserved5, out); }
-    long Set888(VARIANT value) { return core::PropSetInt(image886_.m_nReserved5, value); }
-    long Get889(VARIANT* out) { return core::PropGetInt(image886_.m_nThreePart, out); }
-    long Set889(VARIANT value) { return core::PropSetInt(image886_.m_nThreePart, value); }
-    long Get891(VARIANT* out) { return core::PropGetInt(image886_.m_nCapLeft, out); }
-    long Set891(VARIANT value) { return core::PropSetInt(image886_.m_nCapLeft, value); }
-    long Get892(VARIANT* out) { return core::PropGetInt(image886_.m_nCapRight, out); }
-    long Set892(VARIANT value) { return core::PropSetInt(image886_.m_nCapRight, value); }
     long GetImage893(VARIANT* out) { return GetHolderFile(image893_, out); }
     long SetImage893(VARIANT value) { return LoadHolder(image893_, value); }
-    long GetFrames893(VARIANT* out) { return core::PropGetInt(image893_.m_nFrameCount, out); }
-    long SetFrames893(VARIANT value) { return core::PropSetInt(image893_.m_nFrameCount, value); }
-    long Get894(VARIANT* out) { return core::PropGetInt(image893_.m_nStretchCenter, out); }
-    long Set894(VARIANT value) { return core::PropSetInt(image893_.m_nStretchCenter, value); }
-    long Get895(VARIANT* out) { return core::PropGetInt(image893_.m_nReserved5, out); }
-    long Set895(VARIANT value) { return core::PropSetInt(image893_.m_nReserved5, value); }
-    long Get896(VARIANT* out) { return core::PropGetInt(image893_.m_nThreePart, out); }
-    long Set896(VARIANT value) { return core::PropSetInt(image893_.m_nThreePart, value); }
-    long Get898(VARIANT* out) { return core::PropGetInt(image893_.m_nCapLeft, out); }
-    long Set898(VARIANT value) { return core::PropSetInt(image893_.m_nCapLeft, value); }
-    long Get899(VARIANT* out) { return core::PropGetInt(image893_.m_nCapRight, out); }
-    long Set899(VARIANT value) { return core::PropSetInt(image893_.m_nCapRight, value); }
 
     // State, read by owners and tests.
     int TextLeft() const noexcept { return textLeft_; }

@@ -10,37 +10,19 @@
 
 IMPLEMENT_UI_COMPONENT_CLASS(CCoolMenuButton, L"CoolMenuButton");
 
-namespace {
-
-// An image's six integers: the frame count, then the settings after it.
-constexpr int CSmartImage::*kImageValues[6] = {&CSmartImage::m_nFrameCount, &CSmartImage::m_nStretchCenter,
-                                               &CSmartImage::m_nReserved5,  &CSmartImage::m_nThreePart,
-                                               &CSmartImage::m_nCapLeft,    &CSmartImage::m_nCapRight};
-
-}  // namespace
-
-template <int I>
+template <CSmartImage CCoolMenuButton::*Image>
 long CCoolMenuButton::GetImagePath(VARIANT* out) {
-    return core::PropGetString(core::OrEmpty(images_[I].GetImageFile()), out);
+    return core::PropGetString(core::OrEmpty((this->*Image).GetImageFile()), out);
 }
 
-template <int I>
+template <CSmartImage CCoolMenuButton::*Image>
 long CCoolMenuButton::SetImagePath(VARIANT value) {
     const wchar_t* path = V_VT(&value) == VT_BSTR ? V_BSTR(&value) : nullptr;
-    images_[I].SetImage(core::OrEmpty(path), true, m_bColorize != FALSE);
-    images_[I].m_bAssigned = TRUE;
+    CSmartImage& image = this->*Image;
+    image.SetImage(core::OrEmpty(path), true, m_bColorize != FALSE);
+    image.m_bAssigned = TRUE;
     Invalidate(TRUE);
     return S_OK;
-}
-
-template <int I, int F>
-long CCoolMenuButton::GetImageValue(VARIANT* out) {
-    return core::PropGetInt(images_[I].*kImageValues[F], out);
-}
-
-template <int I, int F>
-long CCoolMenuButton::SetImageValue(VARIANT value) {
-    return core::PropSetInt(images_[I].*kImageValues[F], value);
 }
 
 void CCoolMenuButton::BuildPropertyMap() {
@@ -52,20 +34,13 @@ void CCoolMenuButton::BuildPropertyMap() {
         .Named(795, L"IconOffsetX", &C::GetIconOffsetX, &C::SetIconOffsetX)
         .Named(798, L"AlwaysShowMenuArrow", &C::GetTwoParts, &C::SetTwoParts)
         .Named(76, L"Check", &C::GetCheck, &C::SetCheck);
-    // Each image: its path, its frame count, then its further settings.
-    const auto image = [&map](auto index, long path, const long (&values)[6]) {
-        constexpr int I = decltype(index)::value;
-        map.ById(path, &C::GetImagePath<I>, &C::SetImagePath<I>)
-            .ById(values[0], &C::GetImageValue<I, 0>, &C::SetImageValue<I, 0>)
-            .ById(values[1], &C::GetImageValue<I, 1>, &C::SetImageValue<I, 1>)
-            .ById(values[2], &C::GetImageValue<I, 2>, &C::SetImageValue<I, 2>)
-            .ById(values[3], &C::GetImageValue<I, 3>, &C::SetImageValue<I, 3>)
-            .ById(values[4], &C::GetImageValue<I, 4>, &C::SetImageValue<I, 4>)
-            .ById(values[5], &C::GetImageValue<I, 5>, &C::SetImageValue<I, 5>);
-    };
-    image(std::integral_constant<int, kIcon>{}, 774, {778, 775, 776, 777, 779, 780});
-    image(std::integral_constant<int, kMainBackground>{}, 781, {785, 782, 783, 784, 786, 787});
-    image(std::integral_constant<int, kArrowBackground>{}, 788, {792, 789, 790, 791, 793, 794});
+    // Each image: its path, then its frame count and further settings.
+    map.ById(774, &C::GetImagePath<&C::icon_>, &C::SetImagePath<&C::icon_>)
+        .ImageSettings<C, &C::icon_>({778, 775, 776, 777, 779, 780})
+        .ById(781, &C::GetImagePath<&C::mainBackground_>, &C::SetImagePath<&C::mainBackground_>)
+        .ImageSettings<C, &C::mainBackground_>({785, 782, 783, 784, 786, 787})
+        .ById(788, &C::GetImagePath<&C::arrowBackground_>, &C::SetImagePath<&C::arrowBackground_>)
+        .ImageSettings<C, &C::arrowBackground_>({792, 789, 790, 791, 793, 794});
     map.FinishWindowless();
 }
 
@@ -286,12 +261,12 @@ void CCoolMenuButton::OnDraw(WTL::CDC& dc, HRGN) {
             image.DrawImage(graphics, Gdiplus::Rect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), frame,
                             alpha[part]);
         };
-        draw(images_[kMainBackground], MainRect(), kMain);
-        draw(images_[kArrowBackground], ArrowRect(), kArrow);
+        draw(mainBackground_, MainRect(), kMain);
+        draw(arrowBackground_, ArrowRect(), kArrow);
     }
     const RECT& rc = m_rcComponent;
     int captionLeft = rc.left + 2;
-    const CSmartImage& icon = images_[kIcon];
+    const CSmartImage& icon = icon_;
     if (Gdiplus::Bitmap* bitmap = icon.GetImage()) {
         const int h = static_cast<int>(bitmap->GetHeight());
         int w = static_cast<int>(bitmap->GetWidth());

@@ -15,11 +15,13 @@
 #include "atl/atlgdi.h"
 #include "core/component_class.h"
 #include "core/property_values.h"
+#include "core/smart_image_settings.h"
 #include "core/windowless_component_impl.h"
 #include "vuruzo/component.h"
 #include "vuruzo/image.h"
 
-class CCoolMenuButton : public CWindowlessComponentImpl<CCoolMenuButton> {
+class CCoolMenuButton : public CWindowlessComponentImpl<CCoolMenuButton>,
+                        public core::CSmartImageSettings<CCoolMenuButton> {
 public:
     // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(123000);
@@ -48,17 +50,12 @@ public:
     long GetCheck(VARIANT* out) { return core::PropGetInt(checked_, out); }
     long SetCheck(VARIANT value) { return SetAndRepaint(checked_, value); }
     // An image's path: only a string names a file (anything else clears
-    // it); read back as the image's file.
-    template <int I>
+    // it); read back as the image's file. Its settings are
+    // core::CSmartImageSettings'.
+    template <CSmartImage CCoolMenuButton::*Image>
     long GetImagePath(VARIANT* out);
-    template <int I>
+    template <CSmartImage CCoolMenuButton::*Image>
     long SetImagePath(VARIANT value);
-    // An image's F-th integer: the frame count first, then the further
-    // settings in the image's member order.
-    template <int I, int F>
-    long GetImageValue(VARIANT* out);
-    template <int I, int F>
-    long SetImageValue(VARIANT value);
 
     // State for the owner's tests.
     int PartStateOf(Part part) const noexcept { return state_[part]; }
@@ -67,7 +64,9 @@ public:
     bool IsPressed() const noexcept { return pressed_ != 0; }
     bool IsLatched() const noexcept { return latched_ != 0; }
     bool FadeTimerRunning() const noexcept { return fadeTimer_ != 0; }
-    const CSmartImage& Image(ImageIndex index) const noexcept { return images_[index]; }
+    const CSmartImage& Image(ImageIndex index) const noexcept {
+        return index == kIcon ? icon_ : index == kMainBackground ? mainBackground_ : arrowBackground_;
+    }
     // The main and arrow parts' rectangles in host coordinates.
     RECT MainRect() const noexcept;
     RECT ArrowRect() const noexcept;
@@ -103,7 +102,9 @@ private:
     int mainEnabled_ = 1;
     int arrowEnabled_ = 1;
     int checked_ = 0;
-    CSmartImage images_[3];
+    CSmartImage icon_;
+    CSmartImage mainBackground_;
+    CSmartImage arrowBackground_;
     int fadeTimer_ = 0;
     int fadeEnabled_ = 0;
     int arrowWidth_ = kArrowWidth;

@@ -16,8 +16,6 @@ public:
 
     static constexpr const wchar_t* kBackgroundImage = L"mainframe\\mainmenubk.png";
 
-    const CSmartImage& MainBackground() const noexcept { return mainBackground_; }
-
     // --- Operations -------------------------------------------------------------
     CMainMenuComponent();
 

@@ -33,12 +33,7 @@ void CMainMenuItemComponent::BuildPropertyMap() {
         .Named(295, L"ItemHeight", &C::GetItemHeight, &C::SetItemHeight)
         // The hot image and its drawing parameters (882 its frame count).
         .ById(878, &C::GetHotImage, &C::SetHotImage)
-        .ById(882, &C::GetHotFrames, &C::SetHotFrames)
-        .ById(880, &C::GetHotStretch, &C::SetHotStretch)
-        .ById(879, &C::GetHotReserved, &C::SetHotReserved)
-        .ById(881, &C::GetHotThreePart, &C::SetHotThreePart)
-        .ById(883, &C::GetHotCapLeft, &C::SetHotCapLeft)
-        .ById(884, &C::GetHotCapRight, &C::SetHotCapRight);
+        .ImageSettings<C, &C::hotImage_>({882, 880, 879, 881, 883, 884});
     AddHighlightProperties(builder);
     builder.FinishWindowless();
 }

@@ -11,12 +11,13 @@
 #include <windows.h>
 
 #include "core/component_class.h"
+#include "core/smart_image_settings.h"
 #include "core/property_values.h"
 #include "menus/menu_item_component.h"
 #include "vuruzo/component.h"
 #include "vuruzo/image.h"
 
-class CMainMenuItemComponent : public CMenuItemComponent {
+class CMainMenuItemComponent : public CMenuItemComponent, public core::CSmartImageSettings<CMainMenuItemComponent> {
 public:
     // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(129000);
@@ -44,18 +45,6 @@ public:
     long SetItemHeight(VARIANT value) { return core::PropSetInt(itemHeight_, value); }
     long GetHotImage(VARIANT* out);
     long SetHotImage(VARIANT value);
-    long GetHotFrames(VARIANT* out) { return core::PropGetInt(hotImage_.m_nFrameCount, out); }
-    long SetHotFrames(VARIANT value) { return core::PropSetInt(hotImage_.m_nFrameCount, value); }
-    long GetHotStretch(VARIANT* out) { return core::PropGetInt(hotImage_.m_nStretchCenter, out); }
-    long SetHotStretch(VARIANT value) { return core::PropSetInt(hotImage_.m_nStretchCenter, value); }
-    long GetHotReserved(VARIANT* out) { return core::PropGetInt(hotImage_.m_nReserved5, out); }
-    long SetHotReserved(VARIANT value) { return core::PropSetInt(hotImage_.m_nReserved5, value); }
-    long GetHotThreePart(VARIANT* out) { return core::PropGetInt(hotImage_.m_nThreePart, out); }
-    long SetHotThreePart(VARIANT value) { return core::PropSetInt(hotImage_.m_nThreePart, value); }
-    long GetHotCapLeft(VARIANT* out) { return core::PropGetInt(hotImage_.m_nCapLeft, out); }
-    long SetHotCapLeft(VARIANT value) { return core::PropSetInt(hotImage_.m_nCapLeft, value); }
-    long GetHotCapRight(VARIANT* out) { return core::PropGetInt(hotImage_.m_nCapRight, out); }
-    long SetHotCapRight(VARIANT value) { return core::PropSetInt(hotImage_.m_nCapRight, value); }
 
     // State, read by tests.
     bool IsMainItemHot() const noexcept { return mmicHot_; }

@@ -18,24 +18,16 @@
 #include "platform/dib_capture.h"
 #include "vuruzo/Vuruzo.h"
 
+#include "bench_kit.h"
+
 namespace {
+
+using bench::ProgramFolder;
+using bench::Seconds;
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 constexpr int kColumns = 3;
-
-double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(to.QuadPart - from.QuadPart) / double(f.QuadPart);
-}
-
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.erase(folder.find_last_of(L"\\/") + 1);
-}
 
 void AddColumns(HWND list) {
     const wchar_t* const captions[kColumns] = {L"Name", L"Group", L"State"};
@@ -98,28 +90,15 @@ int main(int argc, char** argv) {
     const std::wstring theme = ProgramFolder() + L"theme\\default";
     if (FAILED(UIApplySkin(theme.c_str()))) std::printf("(no default theme beside the program: unskinned)\n");
 
-    // A panel reflects the component's owner-draw messages back to it.
-    IXParam* bag = CreateXParam();
-    const auto put = [](IXParam* b, const wchar_t* name, _variant_t value) {
-        b->SetValue(const_cast<BSTR>(name), &value);
-    };
-    put(bag, L"ID", L"ID_BENCH_PANEL");
-    put(bag, L"Left", 0L);
-    put(bag, L"Top", 0L);
-    put(bag, L"Width", long(2 * kWidth + 20));
-    put(bag, L"Height", long(kHeight + 20));
-    put(bag, L"Style", static_cast<unsigned long>(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN));
-    IUIComponent* panel = nullptr;
-    CUIHelper::CreateComponent(&panel, L"Panel", nullptr, bag);
-    bag->Release();
-    if (!panel) {
+    const bench::Stage stageWindow(2 * kWidth + 20, kHeight + 20);
+    IUIComponent* panel = stageWindow.Panel();
+    const HWND stage = stageWindow.Window();
+    if (!panel || !stage) {
         std::printf("no panel\n");
         return 1;
     }
-    HWND stage = nullptr;
-    panel->GetHWND(&stage);
-
-    bag = CreateXParam();
+    const auto put = bench::Put;
+    IXParam* bag = CreateXParam();
     bag->SetPointer(const_cast<BSTR>(L"ParentComponent"), panel);
     put(bag, L"ID", L"ID_BENCH_LIST");
     put(bag, L"Left", 0L);
@@ -167,8 +146,6 @@ int main(int argc, char** argv) {
     DestroyWindow(plain);
     component->DestroyComponent();
     component->Release();
-    panel->DestroyComponent();
-    panel->Release();
     UIApplySkin(nullptr);
     UIUnloadPlugin(GetVazUIPlugin());
     OleUninitialize();

@@ -17,22 +17,14 @@
 #include "core/popup_menu_helper.h"
 #include "vuruzo/Vuruzo.h"
 
+#include "bench_kit.h"
+
 namespace {
 
+using bench::ProgramFolder;
+using bench::Seconds;
+
 constexpr int kItems = 50;
-
-double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(to.QuadPart - from.QuadPart) / double(f.QuadPart);
-}
-
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.erase(folder.find_last_of(L"\\/") + 1);
-}
 
 int g_idle = 0;
 // Where a component round's time goes: loading (XML read, 52 components

@@ -26,7 +26,11 @@
 #include "../tests/support/param_bag.h"
 #include "richedit/rich_edit_pictures.h"
 
+#include "bench_kit.h"
+
 namespace {
+
+using bench::Seconds;
 
 using testsupport::Put;
 
@@ -47,12 +51,6 @@ IXParam* EmoticonDescription() {
     Put(picture, L"Desc", _variant_t(L"smile"));
     Put(picture, L"IsSys", _variant_t(true));
     return picture;
-}
-
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(to.QuadPart - from.QuadPart) / double(f.QuadPart);
 }
 
 std::wstring ChatLine(int i) {

@@ -6,6 +6,7 @@
 #include "atl/atlgdi.h"
 #include "views.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -44,16 +45,20 @@ bool IsWindowComponent(IUIComponent* component) {
 // it back where it was.
 class OnScreen {
 public:
-    explicit OnScreen(HWND window) : window_(window) {
+    // `atLeast`: a size the window takes meanwhile when it is smaller.
+    explicit OnScreen(HWND window, SIZE atLeast = SIZE{0, 0}) : window_(window) {
         if (!window_ || !GetWindowRect(window_, &home_)) {
             window_ = nullptr;
             return;
         }
-        SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        const int w = std::max<int>(home_.right - home_.left, atLeast.cx);
+        const int h = std::max<int>(home_.bottom - home_.top, atLeast.cy);
+        SetWindowPos(window_, HWND_TOP, 0, 0, w, h, SWP_NOACTIVATE);
     }
     ~OnScreen() {
         if (window_)
-            SetWindowPos(window_, nullptr, home_.left, home_.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(window_, nullptr, home_.left, home_.top, home_.right - home_.left, home_.bottom - home_.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     }
     OnScreen(const OnScreen&) = delete;
     OnScreen& operator=(const OnScreen&) = delete;
@@ -111,9 +116,26 @@ Tile Stage::Render(const std::wstring& className) {
     if (hwnd) {
         RECT rc = {};
         GetClientRect(hwnd, &rc);
-        const int w = rc.right > 0 ? rc.right : kTileWidth;
-        const int h = rc.bottom > 0 ? rc.bottom : kTileHeight;
-        if (view && view->capture) {
+        int w = rc.right > 0 ? rc.right : kTileWidth;
+        int h = rc.bottom > 0 ? rc.bottom : kTileHeight;
+        if (view && view->withNonClient) {
+            RECT window = {};
+            GetWindowRect(hwnd, &window);
+            w = window.right - window.left;
+            h = window.bottom - window.top;
+            // Scroll bars are drawn on the screen only: the stage comes on
+            // screen, large enough to show the window whole.
+            HWND stage = nullptr;
+            panel_->GetHWND(&stage);
+            POINT corner = {window.right, window.bottom};
+            ScreenToClient(stage, &corner);
+            const OnScreen shown(stage, SIZE{corner.x + 10, corner.y + 10});
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            picture.pixels = Capture(w, h, [&](HDC dc) {
+                const WTL::CWindowDC frame(hwnd);
+                BitBlt(dc, 0, 0, w, h, frame, 0, 0, SRCCOPY);
+            });
+        } else if (view && view->capture) {
             picture.pixels = view->capture(component, hwnd, w, h);
         } else if (view && view->paintsOnlyOnScreen) {
             HWND stage = nullptr;

@@ -30,6 +30,9 @@ struct ClassView {
     // WM_PRINTCLIENT with its background): it is painted and copied from
     // the screen.
     bool paintsOnlyOnScreen = false;
+    // The window is captured whole, with its non-client area (its scroll
+    // bars), from the screen.
+    bool withNonClient = false;
 };
 
 std::vector<ClassView> MenuViews();

@@ -1,6 +1,7 @@
 // The host panels' views.
 #include "views.h"
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -143,6 +144,95 @@ std::vector<uint32_t> RenderAppBox(IUIComponent* box, HWND hwnd, int w, int h) {
     return pixels;
 }
 
+// The trade-management control taller and wider than a tile, so that an
+// order shows whole.
+void TradeManagementSize(IXParam* bag, const std::wstring&) {
+    Put(bag, L"Width", 460L);
+    Put(bag, L"Height", 420L);
+}
+
+// Two groups: "Finished orders" collapsed, "Current orders" expanded with
+// three orders (one commodity in one column, two in two columns, three; the
+// vendor online and offline; a coupon; the latest logistics). The scroll
+// bar shows; the first order's number link is drawn hot.
+void FillTradeManagement(IUIComponent* ctrl, const std::wstring&) {
+    const auto run = [ctrl](long command, const std::function<void(IXParam*)>& entries) {
+        const BagPtr bag = NewBag();
+        if (!bag) return;
+        entries(bag);
+        ctrl->Execute(command, bag);
+    };
+    const auto group = [&](const wchar_t* id, const wchar_t* caption, long total, long expand) {
+        run(790, [&](IXParam* b) {
+            Put(b, L"strGroupID", id);
+            Put(b, L"strCaption", caption);
+            Put(b, L"nOrdersTotal", _variant_t(static_cast<int>(total)));
+            Put(b, L"strLinkCaption", L"All orders");
+            Put(b, L"bGroupLinkVisible", _variant_t(1));
+            Put(b, L"bMoreButtonVisible", _variant_t(1));
+            Put(b, L"bMoreButtonEnable", _variant_t(1));
+            Put(b, L"bExpand", _variant_t(static_cast<int>(expand)));
+        });
+    };
+    struct Order {
+        const wchar_t* id;
+        const wchar_t* vendor;
+        int online;
+        const wchar_t* status;
+        float sum;
+        int commodities;
+        int coupon;
+        const wchar_t* logisticsTime;
+        const wchar_t* logistics;
+    };
+    const Order orders[] = {
+        {L"2026122810001", L"Blue Lake Books", 1, L"Shipped", 59.8f, 1, 2, L"12-28 09:12", L"Left the depot"},
+        {L"2026122710452", L"Harbour Tea", 0, L"Waiting for payment", 128.0f, 2, 0, L"", L""},
+        {L"2026122609318", L"North Star Outdoor", 1, L"Delivered", 342.5f, 3, 5, L"12-27 16:40", L"Signed for"},
+    };
+    const wchar_t* const articles[] = {L"Paperback atlas of the coast", L"Green tea, 250 g tin",
+                                       L"Trekking poles, pair", L"Wool socks", L"Head torch"};
+    group(L"finished", L"Finished orders", 12, 0);
+    group(L"current", L"Current orders", 3, 1);
+    int article = 0;
+    for (const Order& o : orders) {
+        run(791, [&](IXParam* b) {
+            Put(b, L"strGroupID", L"current");
+            Put(b, L"strOrderID", o.id);
+            Put(b, L"strVender", o.vendor);
+            Put(b, L"bVenderOnline", _variant_t(o.online));
+            Put(b, L"strTradeStatus", o.status);
+            Put(b, L"fTradeSum", _variant_t(o.sum));
+            Put(b, L"strButtonText1", L"Track");
+            Put(b, L"bButtonVisible1", _variant_t(o.logistics[0] != 0 ? 1 : 0));
+            Put(b, L"strButtonText2", L"Pay");
+            Put(b, L"bButtonVisible2", _variant_t(o.online ? 0 : 1));
+            Put(b, L"strButtonText3", L"Rate");
+            Put(b, L"bButtonVisible3", _variant_t(o.online));
+            Put(b, L"nCommoditySum", _variant_t(o.commodities));
+            Put(b, L"strCreateTime", L"2026-12-26 10:31");
+            Put(b, L"strLatestLogisicsTime", o.logisticsTime);
+            Put(b, L"strLatestLogisicsDesc", o.logistics);
+            Put(b, L"nCoupon", _variant_t(o.coupon));
+        });
+        for (int c = 0; c < o.commodities; ++c, ++article) {
+            run(792, [&](IXParam* b) {
+                Put(b, L"strGroupID", L"current");
+                Put(b, L"strOrderID", o.id);
+                Put(b, L"strCommodityID", (L"item" + std::to_wstring(article)).c_str());
+                Put(b, L"strSkuID", L"1");
+                Put(b, L"strCaption", articles[article % 5]);
+                Put(b, L"fPrice", _variant_t(o.sum / static_cast<float>(o.commodities)));
+                Put(b, L"nNum", _variant_t(1));
+            });
+        }
+    }
+    run(788, [](IXParam*) {});
+    HWND hwnd = nullptr;
+    ctrl->GetHWND(&hwnd);
+    if (hwnd) SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(86, 74));
+}
+
 }  // namespace
 
 std::vector<ClassView> PanelViews() {
@@ -150,6 +240,10 @@ std::vector<ClassView> PanelViews() {
     views.emplace_back(L"AppBoxComponent");
     views.back().creation = PutAppBoxImages;
     views.back().capture = RenderAppBox;
+    views.emplace_back(L"TradeManagementCtrl");
+    views.back().creation = TradeManagementSize;
+    views.back().fill = FillTradeManagement;
+    views.back().withNonClient = true;
     return views;
 }
 

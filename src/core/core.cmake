@@ -15,6 +15,7 @@ target_sources(duredudi_objs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/string_copy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_helpers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_tool_tip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_component_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xparam_access.cpp)
 

@@ -210,6 +210,44 @@ SCROLLINFO& InitScrollInfo(SCROLLINFO& si) noexcept {
     return si;
 }
 
+namespace core {
+
+int ScrollCodePosition(int code, const SCROLLINFO& si, int limit) noexcept {
+    const int min = si.nMin;
+    const int page = static_cast<int>(si.nPage);
+    const int line = page / 10 > 1 ? page / 10 : 1;
+    int p = si.nPos;
+    switch (code) {
+    case SB_LINEUP:
+        if (p > min) p -= line;
+        break;
+    case SB_LINEDOWN:
+        if (p < limit) p += line;
+        break;
+    case SB_PAGEUP:
+        if (p > min) p = p - page > min ? p - page : min;
+        break;
+    case SB_PAGEDOWN:
+        if (p < limit) p = p + page < limit ? p + page : limit;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        p = si.nTrackPos;
+        break;
+    case SB_TOP:
+        p = min;
+        break;
+    case SB_BOTTOM:
+        p = limit;
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+}  // namespace core
+
 void DestroyChildComponent(UIObjectPtr<IUIComponent>& component) {
     if (!component) return;
     component->DestroyComponent();

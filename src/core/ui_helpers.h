@@ -80,6 +80,16 @@ struct MouseWheelEventArgs {
 // Zero-fills si, sets cbSize and fMask SIF_ALL; answers si.
 SCROLLINFO& InitScrollInfo(SCROLLINFO& si) noexcept;
 
+namespace core {
+
+// Where a scroll code moves a bar from si.nPos: a line is a tenth of the
+// page (at least 1); line and page steps stop at the minimum and at
+// `limit` (the largest reachable position); top, bottom and the thumb's
+// track position as they say; any other code keeps the position.
+int ScrollCodePosition(int code, const SCROLLINFO& si, int limit) noexcept;
+
+}  // namespace core
+
 // When set: DestroyComponent, then the reference is released and cleared.
 void DestroyChildComponent(UIObjectPtr<IUIComponent>& component);
 void DestroyChildComponent(IUIComponent*& component);  // owns one reference

@@ -5,6 +5,7 @@
 #include "atl/atlgdi.h"
 #include "core/property_map_builder.h"
 #include "core/ui_interface_ids.h"
+#include "core/window_tool_tip.h"
 
 IMPLEMENT_UI_COMPONENT_CLASS(CSystemMsgTreeView, L"SystemMsgTreeView");
 
@@ -138,22 +139,10 @@ bool CSystemMsgTreeView::EnsureToolTip() {
     if (!HasWindow()) return false;
     RECT rc{};
     GetWindowRectEx(&rc);
-    m_hToolTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP | kToolTipStyle, rc.left, rc.top,
-                                   rc.right - rc.left, rc.bottom - rc.top, m_hWnd, nullptr,
-                                   ::GetModuleHandleW(nullptr), nullptr);
-    if (!m_hToolTip) return false;
-    tipFont_.SetFont(GetDefaultFontName(), -12, 400);
-    ::SendMessageW(m_hToolTip, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.GetFont()), TRUE);
     // One tool over the whole tree; the tooltip sees the mouse only through
     // the message filter's relay.
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND;
-    tool.hwnd = ::GetParent(m_hWnd);
-    tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    ::SendMessageW(m_hToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    return true;
+    m_hToolTip = core::CreateWindowToolTip(m_hWnd, rc, tipFont_);
+    return m_hToolTip != nullptr;
 }
 
 void CSystemMsgTreeView::UpdateToolTip() {
@@ -170,12 +159,7 @@ void CSystemMsgTreeView::UpdateToolTip() {
         ::SendMessageW(m_hToolTip, TTM_ACTIVATE, FALSE, 0);
         return;
     }
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = ::GetParent(m_hWnd);
-    tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
-    tool.lpszText = &text[0];
-    ::SendMessageW(m_hToolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    core::SetWindowToolText(m_hToolTip, m_hWnd, text.c_str());
     ::SendMessageW(m_hToolTip, TTM_ACTIVATE, TRUE, 0);
 }
 

@@ -38,7 +38,6 @@ public:
     static constexpr int kFolderLeft = 3;
     static constexpr int kTextGap = 6;
     static constexpr int kTextRightInset = 3;
-    static constexpr DWORD kToolTipStyle = TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOANIMATE | TTS_NOFADE;
     static constexpr UINT kRowTextFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 
     // The paths of the two image holders (stored only); their settings are

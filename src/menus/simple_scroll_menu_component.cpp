@@ -327,37 +327,7 @@ void CSimpleScrollMenuComponent::ScrollBy(int code) {
     SCROLLINFO si;
     InitScrollInfo(si);
     if (!::GetScrollInfo(m_hWnd, SB_VERT, &si)) return;
-    const int min = si.nMin;
-    const int limit = GetScrollLimit(SB_VERT);
-    const int page = static_cast<int>(si.nPage);
-    const int line = std::max(page / 10, 1);
-    int p = si.nPos;
-    switch (code) {
-    case SB_LINEUP:
-        if (p > min) p -= line;
-        break;
-    case SB_LINEDOWN:
-        if (p < limit) p += line;
-        break;
-    case SB_PAGEUP:
-        if (p > min) p = std::max(p - page, min);
-        break;
-    case SB_PAGEDOWN:
-        if (p < limit) p = std::min(p + page, limit);
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        p = si.nTrackPos;
-        break;
-    case SB_TOP:
-        p = min;
-        break;
-    case SB_BOTTOM:
-        p = limit;
-        break;
-    default:
-        break;
-    }
+    const int p = core::ScrollCodePosition(code, si, GetScrollLimit(SB_VERT));
     ::SetScrollPos(m_hWnd, SB_VERT, p, TRUE);
 }
 

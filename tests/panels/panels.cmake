@@ -26,3 +26,15 @@ add_wine_test(trade_management_tests
     ${CMAKE_CURRENT_LIST_DIR}/trade_management_objects_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trade_management_items_test.cpp
   LIBS duredudi_objs)
+
+# The trade-management control: registration, creation and the commands
+# (trade_management_ctrl_tests); clicks, scrolling, the tooltip and painting
+# drive the pointer with the cursor in step (trade_management_ctrl_desktop_tests).
+add_wine_test(trade_management_ctrl_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/trade_management_ctrl_commands_test.cpp
+  LIBS duredudi_objs)
+
+add_wine_test(trade_management_ctrl_desktop_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/trade_management_ctrl_window_test.cpp
+  LIBS duredudi_objs
+  PROPERTIES RESOURCE_LOCK desktop)

@@ -69,8 +69,12 @@ LRESULT CWindowComponentBase::OnEraseBkgnd(WPARAM wParam, LPARAM lParam) {
         }
         // The erase of the pass's own BeginPaint: the pass paints everything.
         if (m_paintDepth > 0) return 1;
-        // The erase of a component's own BeginPaint: its look comes from here.
-        PaintLayers(dc, client, true, true, true);
+        // The erase of a component's own BeginPaint: its look comes from
+        // here, drawn into a buffer of the area being painted.
+        RECT area{};
+        if (::GetClipBox(dc, &area) == NULLREGION || ::IsRectEmpty(&area)) return 1;
+        WTL::CMemoryDC buffer(dc, area);
+        PaintLayers(buffer.IsNull() ? dc : buffer.m_hDC, client, true, true, true);
         return 1;
     });
 }

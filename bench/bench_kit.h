@@ -1,0 +1,72 @@
+// What the benchmarks share: the clock, the folder of the running program
+// (the default theme is built beside it), bag entries, and a stage: a
+// framework panel that parents the measured windows (it reflects their
+// owner-draw messages back to them, as a host's panel does).
+#pragma once
+
+#include <windows.h>
+
+#include <comutil.h>
+
+#include <string>
+
+#include "vuruzo/Vuruzo.h"
+
+namespace bench {
+
+inline LARGE_INTEGER Now() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t;
+}
+
+inline double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return double(to.QuadPart - from.QuadPart) / double(f.QuadPart);
+}
+
+inline std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.erase(folder.find_last_of(L"\\/") + 1);
+}
+
+inline void Put(IXParam* bag, const wchar_t* name, _variant_t value) {
+    bag->SetValue(const_cast<BSTR>(name), &value);
+}
+
+// A visible popup panel of the given client size at the screen's corner.
+class Stage {
+public:
+    Stage(int width, int height) {
+        IXParam* bag = CreateXParam();
+        if (!bag) return;
+        Put(bag, L"ID", L"ID_BENCH_STAGE");
+        Put(bag, L"Left", 0L);
+        Put(bag, L"Top", 0L);
+        Put(bag, L"Width", long(width));
+        Put(bag, L"Height", long(height));
+        Put(bag, L"Style", static_cast<unsigned long>(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN));
+        CUIHelper::CreateComponent(&panel_, L"Panel", nullptr, bag);
+        bag->Release();
+        if (panel_) panel_->GetHWND(&hwnd_);
+    }
+    ~Stage() {
+        if (!panel_) return;
+        panel_->DestroyComponent();
+        panel_->Release();
+    }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    IUIComponent* Panel() const { return panel_; }
+    HWND Window() const { return hwnd_; }
+
+private:
+    IUIComponent* panel_ = nullptr;
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace bench

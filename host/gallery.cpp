@@ -1,6 +1,8 @@
 // The gallery host: loads duredudi.dll exactly as a real host does, lists the
 // registered component classes and renders every component it can create to
-// PNG, plus a labelled contact sheet of them all.
+// PNG, plus a labelled contact sheet of them all. Exits with 2 when a class
+// could not be created or rendered (a class that draws nothing by design is
+// listed with the reason, not counted as a failure).
 //
 //   gallery.exe [output-folder]     (default: gallery-out)
 #include <windows.h>
@@ -61,12 +63,18 @@ int Run(const std::wstring& outDir) {
 
     std::vector<gallery::Tile> tiles;
     int rendered = 0;
+    int byDesign = 0;
+    int failed = 0;
     for (const std::wstring& name : names) {
         gallery::Tile tile = stage.Render(name);
-        if (tile.image && platform::SavePng(*tile.image, outDir + L"\\" + name + L".png")) {
+        if (tile.byDesign) {
+            ++byDesign;
+            Print(L"  " + name + L": " + tile.note);
+        } else if (tile.image && platform::SavePng(*tile.image, outDir + L"\\" + name + L".png")) {
             ++rendered;
             Print(L"  " + name + L": rendered");
         } else {
+            ++failed;
             Print(L"  " + name + L": not rendered: " + tile.note);
         }
         tiles.push_back(std::move(tile));
@@ -77,9 +85,10 @@ int Run(const std::wstring& outDir) {
         Print(L"cannot write " + sheetPath);
         return 1;
     }
-    Print(L"rendered " + std::to_wstring(rendered) + L" of " + std::to_wstring(names.size()) +
-          L" classes; sheet: " + sheetPath);
-    return 0;
+    Print(L"rendered " + std::to_wstring(rendered) + L" of " + std::to_wstring(names.size()) + L" classes, " +
+          std::to_wstring(byDesign) + L" draw nothing by design, " + std::to_wstring(failed) +
+          L" failed; sheet: " + sheetPath);
+    return failed ? 2 : 0;
 }
 
 }  // namespace

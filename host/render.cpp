@@ -161,10 +161,13 @@ Tile Stage::Render(const std::wstring& className) {
     }
     if (picture.Empty()) picture = Picture{};
     if (view && view->beside) picture = SideBySide(picture, view->beside(themeFolder_));
-    if (!picture.Empty())
-        tile.image = ToBitmap(picture.pixels, picture.width, picture.height);
-    else if (tile.note.empty())
+    if (!picture.Empty()) tile.image = ToBitmap(picture.pixels, picture.width, picture.height);
+    if (view && view->drawsNothing) {
+        tile.byDesign = true;
+        tile.note = std::wstring(L"draws nothing by design: ") + view->drawsNothing;
+    } else if (!tile.image && tile.note.empty()) {
         tile.note = L"created; draws nothing yet";
+    }
     component->DestroyComponent();
     component->Release();
     return tile;

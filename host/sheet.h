@@ -14,6 +14,7 @@ struct Tile {
     std::wstring label;                      // class name (and state)
     std::shared_ptr<Gdiplus::Bitmap> image;  // null: not rendered
     std::wstring note;                       // why not, when not rendered
+    bool byDesign = false;                   // the class draws nothing by design (note: why)
 };
 
 // Lays the tiles out in a grid, each with its label under it; a tile

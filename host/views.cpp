@@ -5,7 +5,7 @@ namespace gallery {
 const ClassView* FindView(const std::wstring& className) {
     static const std::vector<ClassView> all = [] {
         std::vector<ClassView> views;
-        for (auto family : {MenuViews, RichEditViews, ListViews, TabViews, PanelViews, NotifyViews, ControlViews}) {
+        for (auto family : {CoreViews, MenuViews, RichEditViews, ListViews, TabViews, PanelViews, NotifyViews, ControlViews}) {
             std::vector<ClassView> more = family();
             views.insert(views.end(), more.begin(), more.end());
         }

@@ -33,8 +33,12 @@ struct ClassView {
     // The window is captured whole, with its non-client area (its scroll
     // bars), from the screen.
     bool withNonClient = false;
+    // Why the class draws nothing by design, in one line (null for a class
+    // that draws): the gallery lists it as such, not as a failure.
+    const wchar_t* drawsNothing = nullptr;
 };
 
+std::vector<ClassView> CoreViews();
 std::vector<ClassView> MenuViews();
 std::vector<ClassView> RichEditViews();
 std::vector<ClassView> ListViews();

@@ -85,6 +85,56 @@ void FillCoolMenu(IUIComponent* menu) {
         SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pushed.left + 4, pushed.top + 4));
 }
 
+// Shows a menu as hosts show one (410, off the stage's screen area), makes
+// its first item hot with the Down key when asked, captures its window with
+// the PRF_ flags and destroys it (the one reference is the caller's).
+Picture ShowCaptureAndDestroy(IUIComponent* menu, bool firstHot, UINT flags) {
+    Picture view;
+    const BagPtr popup = NewBag();
+    if (popup) {
+        Put(popup, L"x", -3000L);
+        Put(popup, L"y", 0L);
+        menu->Execute(410, popup);
+    }
+    HWND hwnd = nullptr;
+    menu->GetHWND(&hwnd);
+    if (hwnd) {
+        if (firstHot) SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+        view = CaptureWindow(hwnd, flags);
+    }
+    menu->DestroyComponent();
+    menu->Release();
+    return view;
+}
+
+// A popup menu of three rows made as a host makes one: "Open", a
+// "splitmenuitem" separator, "Close" (the separator draws only its row's
+// erased background, so it is seen between two items).
+Picture SeparatorView(const std::wstring&) {
+    const BagPtr bag = NewBag();
+    if (!bag) return Picture{};
+    Put(bag, L"ID", L"ID_GALLERY_VIEW_SEPARATOR");
+    Put(bag, L"Width", 120L);
+    IUIComponent* menu = nullptr;
+    if (FAILED(CUIHelper::CreateComponent(&menu, L"coolmenu", nullptr, bag)) || !menu) return Picture{};
+    struct Row {
+        const wchar_t* text;
+        long height;
+    };
+    const Row rows[] = {{L"Open", 22}, {nullptr, 7}, {L"Close", 22}};
+    long id = 0;
+    for (const Row& row : rows) {
+        const BagPtr item = NewBag();
+        if (!item) break;
+        Put(item, L"ID", (L"ID_GALLERY_SEPARATOR_ROW_" + std::to_wstring(++id)).c_str());
+        Put(item, L"Height", row.height);
+        if (row.text) Put(item, L"strText", row.text);
+        else Put(item, L"strClass", L"splitmenuitem");
+        menu->Execute(405, item);
+    }
+    return ShowCaptureAndDestroy(menu, false, PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+}
+
 // The popup menu's other looks, each in a menu window of its own made as a
 // host makes one (no parent, shown with 410 off the stage's screen area):
 //   - "coolmenu": three items kept of five ("MaxItemCount" 3), so the
@@ -96,15 +146,14 @@ void FillCoolMenu(IUIComponent* menu) {
 // The menu window's client area is captured and the menu destroyed; empty
 // when no menu could be made.
 Picture MenuView(bool mainMenu, const std::wstring& themeFolder) {
-    Picture view;
     const std::wstring className = mainMenu ? L"coolmainmenuitem" : L"coolmenu";
     const BagPtr bag = NewBag();
-    if (!bag) return view;
+    if (!bag) return Picture{};
     Put(bag, L"ID", (L"ID_GALLERY_VIEW_" + className).c_str());
     Put(bag, L"Width", 150L);
     if (!mainMenu) Put(bag, L"MaxItemCount", 3L);
     IUIComponent* menu = nullptr;
-    if (FAILED(CUIHelper::CreateComponent(&menu, L"coolmenu", nullptr, bag)) || !menu) return view;
+    if (FAILED(CUIHelper::CreateComponent(&menu, L"coolmenu", nullptr, bag)) || !menu) return Picture{};
     static const wchar_t* const kTexts[] = {L"File", L"Edit", L"View", L"Kept back 1", L"Kept back 2"};
     const int count = mainMenu ? 3 : 5;
     for (int i = 0; i < count; ++i) {
@@ -127,46 +176,17 @@ Picture MenuView(bool mainMenu, const std::wstring& themeFolder) {
             props->SetProperty2_GlobalPropID(878, _variant_t((themeFolder + L"\\mainframe\\mainmenu_hot.png").c_str()));
         set(1, L"MMICHot", _variant_t(true));
     }
-    const BagPtr popup = NewBag();
-    if (popup) {
-        Put(popup, L"x", -3000L);
-        Put(popup, L"y", 0L);
-        menu->Execute(410, popup);
-    }
-    HWND hwnd = nullptr;
-    menu->GetHWND(&hwnd);
-    if (hwnd) {
-        if (!mainMenu) SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
-        view = CaptureWindow(hwnd);
-    }
-    menu->DestroyComponent();
-    menu->Release();
-    return view;
+    return ShowCaptureAndDestroy(menu, !mainMenu, PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
 }
 
 // A layered menu of the theme's test file, loaded as hosts load menus, shown
 // off the stage's screen area with its first item made hot by the Down key
 // and captured through the composition it answers WM_PRINTCLIENT with.
 Picture LayeredMenuView(const std::wstring& themeFolder, const wchar_t* node) {
-    Picture view;
     const std::wstring file = themeFolder + L"\\menus\\layered_menus.xml";
     IUIComponent* menu = CUIHelper::LoadUIComponent2(file.c_str(), node, nullptr, nullptr);
-    if (!menu) return view;
-    const BagPtr popup = NewBag();
-    if (popup) {
-        Put(popup, L"x", -3000L);
-        Put(popup, L"y", 0L);
-        menu->Execute(410, popup);
-    }
-    HWND hwnd = nullptr;
-    menu->GetHWND(&hwnd);
-    if (hwnd) {
-        SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
-        view = CaptureWindow(hwnd, PRF_CLIENT);
-    }
-    menu->DestroyComponent();
-    menu->Release();
-    return view;
+    if (!menu) return Picture{};
+    return ShowCaptureAndDestroy(menu, true, PRF_CLIENT);
 }
 
 // An extended scroll menu of five contacts with portraits, the second hot
@@ -287,6 +307,11 @@ std::vector<uint32_t> NoStageTile(IUIComponent*, HWND, int, int) { return {}; }
 
 std::vector<ClassView> MenuViews() {
     std::vector<ClassView> views;
+    views.emplace_back(L"MenuStyle");
+    views.back().drawsNothing = L"a menu's style values (margins, fonts, images); it has no look of its own";
+    views.emplace_back(L"splitmenuitem");
+    views.back().drawsNothing = L"a separator: it draws only its row's erased background (shown inside a menu)";
+    views.back().beside = SeparatorView;
     views.emplace_back(L"simplescrollmenu");
     views.back().fill = [](IUIComponent* menu, const std::wstring&) { FillSimpleScrollMenu(menu); };
     views.emplace_back(L"coolmenu");

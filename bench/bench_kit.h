@@ -5,11 +5,14 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <comutil.h>
 
+#include <cstdio>
 #include <string>
 
+#include "core/plugin.h"
 #include "vuruzo/Vuruzo.h"
 
 namespace bench {
@@ -32,6 +35,39 @@ inline std::wstring ProgramFolder() {
     std::wstring folder(path);
     return folder.erase(folder.find_last_of(L"\\/") + 1);
 }
+
+// The library as a host has it for the benchmark's life: OLE and the
+// common controls started, the plug-in registered, the default theme beside
+// the program applied (unskinned, with a line saying so, when there is none).
+class Library {
+public:
+    Library() {
+        OleInitialize(nullptr);
+        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&icc);
+        registered_ = SUCCEEDED(UIRegisterPlugin(GetVazUIPlugin()));
+        if (!registered_) {
+            std::printf("the plug-in could not be registered\n");
+            return;
+        }
+        const std::wstring theme = ProgramFolder() + L"theme\\default";
+        if (FAILED(UIApplySkin(theme.c_str()))) std::printf("(no default theme beside the program: unskinned)\n");
+    }
+    ~Library() {
+        if (registered_) {
+            UIApplySkin(nullptr);
+            UIUnloadPlugin(GetVazUIPlugin());
+        }
+        OleUninitialize();
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    bool Ready() const { return registered_; }
+
+private:
+    bool registered_ = false;
+};
 
 inline void Put(IXParam* bag, const wchar_t* name, _variant_t value) {
     bag->SetValue(const_cast<BSTR>(name), &value);

@@ -80,15 +80,8 @@ double Paint(HWND list, int paints) {
 int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     const int paints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
-    OleInitialize(nullptr);
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&icc);
-    if (FAILED(UIRegisterPlugin(GetVazUIPlugin()))) {
-        std::printf("the plug-in could not be registered\n");
-        return 1;
-    }
-    const std::wstring theme = ProgramFolder() + L"theme\\default";
-    if (FAILED(UIApplySkin(theme.c_str()))) std::printf("(no default theme beside the program: unskinned)\n");
+    const bench::Library library;
+    if (!library.Ready()) return 1;
 
     const bench::Stage stageWindow(2 * kWidth + 20, kHeight + 20);
     IUIComponent* panel = stageWindow.Panel();
@@ -146,8 +139,5 @@ int main(int argc, char** argv) {
     DestroyWindow(plain);
     component->DestroyComponent();
     component->Release();
-    UIApplySkin(nullptr);
-    UIUnloadPlugin(GetVazUIPlugin());
-    OleUninitialize();
     return 0;
 }

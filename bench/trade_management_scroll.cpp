@@ -164,15 +164,8 @@ double ScrollThrough(HWND hwnd, int* steps) {
 
 int main(int argc, char** argv) {
     const int paints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    OleInitialize(nullptr);
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&icc);
-    if (FAILED(UIRegisterPlugin(GetVazUIPlugin()))) {
-        std::printf("the plug-in could not be registered\n");
-        return 1;
-    }
-    const std::wstring theme = bench::ProgramFolder() + L"theme\\default";
-    if (FAILED(UIApplySkin(theme.c_str()))) std::printf("(no default theme beside the program: unskinned)\n");
+    const bench::Library library;
+    if (!library.Ready()) return 1;
     int result = 0;
     {
         const bench::Stage stage(2 * kWidth + 40, kHeight + 40);
@@ -233,6 +226,8 @@ int main(int argc, char** argv) {
                         stepsTrade);
             std::printf("scroll SysListView32:       %.3f s (%d page steps, each painted)\n", scrollPlain,
                         stepsPlain);
+            std::printf("ratio scroll, whole:       %.2f (the control's content is %d pages, the list's %d)\n",
+                        scrollPlain > 0 ? scrollTrade / scrollPlain : 0.0, stepsTrade, stepsPlain);
             std::printf("ratio scroll per step:     %.2f (goal: 1.50 or less)\n",
                         scrollPlain > 0 && stepsTrade > 0 && stepsPlain > 0
                             ? (scrollTrade / stepsTrade) / (scrollPlain / stepsPlain)
@@ -244,8 +239,5 @@ int main(int argc, char** argv) {
             ctrl->Release();
         }
     }
-    UIApplySkin(nullptr);
-    UIUnloadPlugin(GetVazUIPlugin());
-    OleUninitialize();
     return result;
 }

@@ -227,16 +227,7 @@ TEST_F(SystemMsgTree, APressAnywhereOnARowTogglesAndSelectsItWithoutReachingTheC
 
 class SystemMsgTreeTip : public SystemMsgTree {
 protected:
-    std::wstring ToolText(S* tree) {
-        wchar_t buffer[512] = {};
-        TTTOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.hwnd = GetParent(tree->m_hWnd);
-        tool.uId = reinterpret_cast<UINT_PTR>(tree->m_hWnd);
-        tool.lpszText = buffer;
-        SendMessageW(tree->ToolTipWindow(), TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
-        return buffer;
-    }
+    std::wstring ToolText(S* tree) { return testsupport::WindowToolText(tree->ToolTipWindow(), tree->m_hWnd); }
     static void MoveTo(S* tree, int x, int y) { SendMessageW(tree->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
     // The last activation the tooltip was sent (-1: none).
     static int Active(const MessageSpy& spy) {

@@ -102,12 +102,8 @@ TEST_F(TMCtrlTest, GroupsOrdersAndCommoditiesAreBuiltAndFoundByTheirIds) {
 }
 
 TEST_F(TMCtrlTest, WhatIsNotFoundAnswersEFailAndChangesNothing) {
-    C* ctrl = MakeCtrl();
+    C* ctrl = MakeWithOne();
     ASSERT_TRUE(ctrl);
-    ASSERT_EQ(AddGroup(ctrl, L"g"), S_OK);
-    ASSERT_EQ(AddOrder(ctrl, L"g", L"o"), S_OK);
-    ASSERT_EQ(AddCommodity(ctrl, L"g", L"o", L"c", L"s"), S_OK);
-    ASSERT_EQ(Run(ctrl, C::kCmdRelayout), S_OK);
     const int height = ctrl->ContentHeight();
 
     struct Row {
@@ -197,12 +193,8 @@ TEST_F(TMCtrlTest, RemovalsDeleteTheirItemsAndRemovingAllOrdersWaitsForTheNextLa
 }
 
 TEST_F(TMCtrlTest, EachMaskBitAppliesExactlyItsChange) {
-    C* ctrl = MakeCtrl();
+    C* ctrl = MakeWithOne();
     ASSERT_TRUE(ctrl);
-    ASSERT_EQ(AddGroup(ctrl, L"g"), S_OK);
-    ASSERT_EQ(AddOrder(ctrl, L"g", L"o"), S_OK);
-    ASSERT_EQ(AddCommodity(ctrl, L"g", L"o", L"c", L"s"), S_OK);
-    ASSERT_EQ(Run(ctrl, C::kCmdRelayout), S_OK);
 
     // Snapshots of what each bit may change.
     struct GroupState {
@@ -340,12 +332,8 @@ TEST_F(TMCtrlTest, EachMaskBitAppliesExactlyItsChange) {
 }
 
 TEST_F(TMCtrlTest, AnEmptyMaskChangesNothingButARefreshStillRepaints) {
-    C* ctrl = MakeCtrl();
+    C* ctrl = MakeWithOne();
     ASSERT_TRUE(ctrl);
-    ASSERT_EQ(AddGroup(ctrl, L"g"), S_OK);
-    ASSERT_EQ(AddOrder(ctrl, L"g", L"o"), S_OK);
-    ASSERT_EQ(AddCommodity(ctrl, L"g", L"o", L"c", L"s"), S_OK);
-    ASSERT_EQ(Run(ctrl, C::kCmdRelayout), S_OK);
     const auto entries = [](Bag& b, bool refresh) {
         b.Set(L"strGroupID", Bstr(L"g")).Set(L"strOrderID", Bstr(L"o")).Set(L"strCommodityID", Bstr(L"c"));
         b.Set(L"strSkuID", Bstr(L"s")).Set(L"dwMask", UI4(0)).Set(L"strCaption", Bstr(L"changed"));

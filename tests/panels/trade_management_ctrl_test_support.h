@@ -44,6 +44,17 @@ protected:
         return ctrl;
     }
 
+    // One expanded group "g" with order "o" and commodity "c"/"s", laid out.
+    C* MakeWithOne(const RECT& rc = RECT{0, 0, 480, 400}) {
+        C* ctrl = MakeCtrl(rc);
+        if (!ctrl) return nullptr;
+        EXPECT_EQ(AddGroup(ctrl, L"g"), S_OK);
+        EXPECT_EQ(AddOrder(ctrl, L"g", L"o"), S_OK);
+        EXPECT_EQ(AddCommodity(ctrl, L"g", L"o", L"c", L"s"), S_OK);
+        EXPECT_EQ(Run(ctrl, C::kCmdRelayout), S_OK);
+        return ctrl;
+    }
+
     static HRESULT Run(C* ctrl, long command, const std::function<void(Bag&)>& entries = nullptr) {
         Bag bag;
         if (entries) entries(bag);

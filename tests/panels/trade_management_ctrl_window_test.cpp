@@ -23,16 +23,7 @@ namespace {
 using namespace tmtest;
 
 // The text of the control's tool, as the tooltip holds it.
-std::wstring ToolText(C* ctrl) {
-    wchar_t text[256] = {};
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = GetParent(ctrl->m_hWnd);
-    tool.uId = reinterpret_cast<UINT_PTR>(ctrl->m_hWnd);
-    tool.lpszText = text;
-    SendMessageW(ctrl->ToolTipWindow(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-    return text;
-}
+std::wstring ToolText(C* ctrl) { return testsupport::WindowToolText(ctrl->ToolTipWindow(), ctrl->m_hWnd); }
 
 class TMCtrlWindowTest : public TMCtrlTest {
 protected:

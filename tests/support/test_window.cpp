@@ -1,5 +1,7 @@
 #include "support/test_window.h"
 
+#include <commctrl.h>
+
 namespace testsupport {
 
 void PumpPending() {
@@ -39,6 +41,17 @@ const wchar_t* HostWindowClass() {
         return wc.lpszClassName;
     }();
     return name;
+}
+
+std::wstring WindowToolText(HWND tip, HWND window) {
+    wchar_t buffer[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = GetParent(window);
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = buffer;
+    SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    return buffer;
 }
 
 void WindowTest::SetUp() { ResizeHost(400, 300); }

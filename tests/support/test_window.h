@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -38,5 +39,9 @@ private:
 // The window class of WindowTest's host: paints nothing itself, erases with
 // white, DefWindowProc for everything.
 const wchar_t* HostWindowClass();
+
+// The text a tooltip holds for the tool that stands for a whole window
+// (TTF_IDISHWND: uId the window, hwnd its parent).
+std::wstring WindowToolText(HWND tip, HWND window);
 
 }  // namespace testsupport

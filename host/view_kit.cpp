@@ -41,6 +41,55 @@ Picture CaptureWindow(HWND hwnd, UINT flags) {
     return picture;
 }
 
+namespace {
+
+// A window's client area through WM_PRINTCLIENT with its visible children
+// drawn in; one colour is a capture too (an empty box).
+Picture CaptureWithChildren(HWND hwnd) {
+    Picture picture;
+    RECT rc{};
+    if (!hwnd || !GetClientRect(hwnd, &rc) || rc.right <= 0 || rc.bottom <= 0) return picture;
+    picture.pixels = platform::CaptureDib(rc.right, rc.bottom, kFill, [hwnd](HDC dc) {
+        SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    });
+    if (picture.pixels.size() != size_t(rc.right) * size_t(rc.bottom)) return Picture{};
+    for (uint32_t& px : picture.pixels) px |= 0xFF000000;
+    picture.width = rc.right;
+    picture.height = rc.bottom;
+    // Bottom of the z-order first, so that the top child ends up in front.
+    const HWND first = GetWindow(hwnd, GW_CHILD);
+    for (HWND child = first ? GetWindow(first, GW_HWNDLAST) : nullptr; child; child = GetWindow(child, GW_HWNDPREV))
+        PasteChildWindow(picture.pixels, picture.width, picture.height, hwnd, child);
+    return picture;
+}
+
+}  // namespace
+
+void PasteChildWindow(std::vector<uint32_t>& pixels, int width, int height, HWND parent, HWND child) {
+    if (!child || !IsWindowVisible(child) || pixels.size() != size_t(width) * size_t(height)) return;
+    const Picture inner = CaptureWithChildren(child);
+    if (inner.Empty()) return;
+    POINT origin{0, 0};
+    MapWindowPoints(child, parent, &origin, 1);
+    for (int y = 0; y < inner.height; ++y) {
+        const int ty = origin.y + y;
+        if (ty < 0 || ty >= height) continue;
+        for (int x = 0; x < inner.width; ++x) {
+            const int tx = origin.x + x;
+            if (tx < 0 || tx >= width) continue;
+            pixels[size_t(ty) * size_t(width) + size_t(tx)] = inner.pixels[size_t(y) * size_t(inner.width) + size_t(x)];
+        }
+    }
+}
+
+Picture CaptureWindowWithChildren(HWND hwnd) {
+    Picture picture = CaptureWithChildren(hwnd);
+    if (std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                    [&picture](uint32_t px) { return px == picture.pixels.front(); }))
+        return Picture{};
+    return picture;
+}
+
 IUIComponent* ChildAt(IUIComponent* parent, long index) {
     IUIComponent* child = nullptr;
     if (!parent || FAILED(parent->GetChildComponent(index, &child)) || !child) return nullptr;

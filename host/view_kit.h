@@ -49,6 +49,14 @@ std::vector<uint32_t> CaptureClient(HWND hwnd, int w, int h,
 // A window's whole client area, at its own size.
 Picture CaptureWindow(HWND hwnd, UINT flags = PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
 
+// A window's client area with its visible child windows drawn in (each
+// through WM_PRINTCLIENT at its place, children of children too), at its
+// own size; for windows whose children do not print with them.
+Picture CaptureWindowWithChildren(HWND hwnd);
+// Draws a visible child window (with its own children) into a capture of
+// its parent's client area (width x height) at the child's place.
+void PasteChildWindow(std::vector<uint32_t>& pixels, int width, int height, HWND parent, HWND child);
+
 // A component's child at an index, borrowed (the parent holds it).
 IUIComponent* ChildAt(IUIComponent* parent, long index);
 

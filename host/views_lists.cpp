@@ -2,7 +2,9 @@
 #include "views.h"
 
 #include <commctrl.h>
+#include <oleauto.h>
 
+#include <algorithm>
 #include <string>
 
 namespace gallery {
@@ -191,6 +193,159 @@ void FillSystemMsgTree(IUIComponent* tree) {
     SendMessageW(hwnd, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(selected));
 }
 
+// A link list of the theme's items file in two bands: on the left the
+// items fit (no gap between rows) and the first button is hot, half faded
+// in; on the right a shorter list scrolled to its end shows both arrows,
+// the top one disabled, and its hot link.
+// The filled list view with its in-place editors, in two bands: above the
+// fifth contact the edit open over the fourth one's name (opened by a
+// click, the second contact selected again afterwards) and the insertion
+// mark of rows dragged over the list before the fourth contact; from the
+// fifth contact down the combo box of its group, opened by command 936.
+std::vector<uint32_t> RenderListViewEditors(IUIComponent* list, HWND hwnd, int w, int h) {
+    const auto label = [hwnd](int row, int column) {
+        RECT rc{};
+        rc.top = column;
+        rc.left = LVIR_LABEL;
+        SendMessageW(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rc));
+        return rc;
+    };
+    const RECT name = label(3, 0);
+    const LPARAM at = MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2);
+    // The control waits for the release inside the press.
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    MSG m;
+    while (PeekMessageW(&m, hwnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) DispatchMessageW(&m);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(hwnd, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    // The editors are child components of the list, each with its window:
+    // they are drawn in at their places.
+    const auto capture = [&] {
+        std::vector<uint32_t> pixels = CaptureClient(hwnd, w, h);
+        for (long i = 0; IUIComponent* editor = ChildAt(list, i); ++i) {
+            HWND window = nullptr;
+            if (SUCCEEDED(editor->GetHWND(&window))) PasteChildWindow(pixels, w, h, hwnd, window);
+        }
+        return pixels;
+    };
+    // Rows dragged over the list: the insertion mark between the third and
+    // the fourth contact.
+    IUIDropTarget* target = nullptr;
+    if (FAILED(list->QueryInterface(UIID_DropTarget, reinterpret_cast<void**>(&target)))) target = nullptr;
+    if (target) {
+        const RECT third = label(2, 0);
+        POINT over{third.left + 10, third.bottom - 2};
+        ClientToScreen(hwnd, &over);
+        target->OnDragOver(nullptr, MK_LBUTTON, over.x, over.y);
+    }
+    const std::vector<uint32_t> withEdit = capture();
+    if (target) {
+        target->OnDragLeave();
+        target->Release();
+    }
+
+    const wchar_t* const groups[] = {L"Friends", L"Family", L"Colleagues", L"Others"};
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, 4);
+    if (!array) return {};
+    for (LONG i = 0; i < 4; ++i) {
+        const _bstr_t group(groups[i]);
+        SafeArrayPutElement(array, &i, static_cast<BSTR>(group));
+    }
+    _variant_t data;
+    V_VT(&data.GetVARIANT()) = VT_ARRAY | VT_BSTR;
+    V_ARRAY(&data.GetVARIANT()) = array;
+    const BagPtr bag = NewBag();
+    if (!bag) return {};
+    Put(bag, L"Data", data);
+    Put(bag, L"Sel", 3L);
+    Put(bag, L"Item", 4L);
+    Put(bag, L"SubItem", 1L);
+    list->Execute(936, bag);
+    const std::vector<uint32_t> withCombo = capture();
+    if (withEdit.size() != size_t(w) * size_t(h) || withCombo.size() != withEdit.size()) return {};
+    std::vector<uint32_t> pixels = withEdit;
+    const int split = std::clamp(static_cast<int>(label(4, 0).top), 0, h);
+    std::copy(withCombo.begin() + size_t(split) * size_t(w), withCombo.end(), pixels.begin() + size_t(split) * size_t(w));
+    return pixels;
+}
+
+// A simple list view of four columns and twelve rows, zebra coloured, the
+// third row selected, the second one's note wrapped on three lines; the
+// rows are taller than the window, so the scroll bar shows.
+void FillSimpleListView(IUIComponent* view) {
+    const wchar_t* const columns[] = {L"Time", L"From", L"Note", L"State"};
+    const long widths[] = {50, 60, 80, 40};
+    for (long c = 0; c < 4; ++c) {
+        const BagPtr bag = NewBag();
+        if (!bag) return;
+        Put(bag, L"Col", c);
+        Put(bag, L"Text", columns[c]);
+        Put(bag, L"Width", widths[c]);
+        view->Execute(814, bag);
+    }
+    for (long r = 0; r < 12; ++r) {
+        const std::wstring note = r == 1 ? L"Reminder: the quarterly report is due" : L"Call back";
+        const std::wstring cells[] = {L"09:" + std::to_wstring(10 + r), L"Alice", note, r % 3 ? L"new" : L"read"};
+        for (long c = 0; c < 4; ++c) {
+            const BagPtr bag = NewBag();
+            if (!bag) return;
+            Put(bag, L"Row", r);
+            Put(bag, L"Col", c);
+            Put(bag, L"Text", cells[c].c_str());
+            view->Execute(815, bag);
+        }
+    }
+    const BagPtr layout = NewBag();
+    if (!layout) return;
+    view->Execute(816, layout);
+    HWND hwnd = nullptr;
+    if (FAILED(view->GetHWND(&hwnd)) || !hwnd) return;
+    for (int i = 0; i < 3; ++i) SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+}
+
+std::vector<uint32_t> RenderLinkList(IUIComponent* list, HWND hwnd, int w, int h) {
+    const ATL::CComPtr<IUIProperty> props = PropertiesOf(list);
+    if (!props) return {};
+    props->SetProperty2_GlobalPropID(900, _variant_t(L"common\\linklist_button_bk.png"));
+    props->SetProperty2_GlobalPropID(904, _variant_t(4L));
+    const auto mouse = [hwnd](UINT msg, int x, int y) { SendMessageW(hwnd, msg, 0, MAKELPARAM(x, y)); };
+    const int half = w / 2;
+
+    props->SetProperty(L"ButtonInterval", _variant_t(0L));
+    MoveWindow(hwnd, 0, 0, half, h, FALSE);
+    mouse(WM_MOUSEMOVE, 20, 15 + 12);
+    for (int i = 0; i < 5; ++i) SendMessageW(hwnd, WM_TIMER, 1, 0);
+    const std::vector<uint32_t> fits = CaptureClient(hwnd, half, h);
+
+    mouse(WM_MOUSELEAVE, 0, 0);
+    props->SetProperty(L"ButtonInterval", _variant_t(2L));
+    const int shortHeight = 110;
+    MoveWindow(hwnd, 0, 0, half, shortHeight, FALSE);
+    for (int i = 0; i < 5; ++i) {
+        mouse(WM_MOUSEMOVE, 20, 5);
+        mouse(WM_LBUTTONDOWN, 20, 5);
+        mouse(WM_LBUTTONUP, 20, 5);
+    }
+    mouse(WM_MOUSELEAVE, 0, 0);
+    for (int i = 0; i < 30; ++i) SendMessageW(hwnd, WM_TIMER, 1, 0);
+    // The link of the two rows shown.
+    mouse(WM_MOUSEMOVE, 30, 15 + 2 + 12);
+    const std::vector<uint32_t> scrolled = CaptureClient(hwnd, half, shortHeight);
+    if (fits.size() != size_t(half) * size_t(h) || scrolled.size() != size_t(half) * size_t(shortHeight)) return {};
+
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFFFFu);
+    for (int y = 0; y < h; ++y) {
+        std::copy(fits.begin() + y * half, fits.begin() + (y + 1) * half, pixels.begin() + y * w);
+        if (y < shortHeight)
+            std::copy(scrolled.begin() + y * half, scrolled.begin() + (y + 1) * half, pixels.begin() + y * w + half);
+    }
+    return pixels;
+}
+
 }  // namespace
 
 std::vector<ClassView> ListViews() {
@@ -210,6 +365,11 @@ std::vector<ClassView> ListViews() {
         Put(bag, L"HeaderTextColor", static_cast<unsigned long>(RGB(40, 48, 60)));
     };
     views.back().fill = [](IUIComponent* list, const std::wstring&) { FillListView(list); };
+    views.back().capture = RenderListViewEditors;
+    views.emplace_back(L"SimpleListViewComponent");
+    views.back().fill = [](IUIComponent* view, const std::wstring&) { FillSimpleListView(view); };
+    // The scroll bar is drawn on the screen only.
+    views.back().withNonClient = true;
     views.emplace_back(L"TreeViewComponent");
     views.back().creation = [](IXParam* bag, const std::wstring&) {
         Put(bag, L"HasLine", true);
@@ -223,6 +383,13 @@ std::vector<ClassView> ListViews() {
     views.emplace_back(L"SystemMsgTreeView");
     views.back().creation = [](IXParam* bag, const std::wstring&) { Put(bag, L"ItemHeight", 24L); };
     views.back().fill = [](IUIComponent* tree, const std::wstring&) { FillSystemMsgTree(tree); };
+    views.emplace_back(L"LinkListComponent");
+    views.back().creation = [](IXParam* bag, const std::wstring&) {
+        Put(bag, L"ItemsConfig", L"common\\linklist_items.xml");
+        Put(bag, L"ItemHeight", 24L);
+        Put(bag, L"HotTextColor", static_cast<unsigned long>(RGB(0, 90, 200)));
+    };
+    views.back().capture = RenderLinkList;
     return views;
 }
 

@@ -107,32 +107,49 @@ Picture ShowCaptureAndDestroy(IUIComponent* menu, bool firstHot, UINT flags) {
     return view;
 }
 
-// A popup menu of three rows made as a host makes one: "Open", a
-// "splitmenuitem" separator, "Close" (the separator draws only its row's
-// erased background, so it is seen between two items).
-Picture SeparatorView(const std::wstring&) {
+// A small popup menu made as a host makes one, of rows of a class ("Hot"
+// set on the hot ones), shown and captured. The separator and the items
+// draw only inside a menu, so that is where their tiles show them.
+struct MenuRow {
+    const wchar_t* text;
+    const wchar_t* className;
+    long height;
+    bool hot;
+};
+Picture RowsMenuView(const wchar_t* id, const MenuRow* rows, size_t count) {
     const BagPtr bag = NewBag();
     if (!bag) return Picture{};
-    Put(bag, L"ID", L"ID_GALLERY_VIEW_SEPARATOR");
-    Put(bag, L"Width", 120L);
+    Put(bag, L"ID", id);
+    Put(bag, L"Width", 130L);
     IUIComponent* menu = nullptr;
     if (FAILED(CUIHelper::CreateComponent(&menu, L"coolmenu", nullptr, bag)) || !menu) return Picture{};
-    struct Row {
-        const wchar_t* text;
-        long height;
-    };
-    const Row rows[] = {{L"Open", 22}, {nullptr, 7}, {L"Close", 22}};
-    long id = 0;
-    for (const Row& row : rows) {
+    for (size_t i = 0; i < count; ++i) {
         const BagPtr item = NewBag();
         if (!item) break;
-        Put(item, L"ID", (L"ID_GALLERY_SEPARATOR_ROW_" + std::to_wstring(++id)).c_str());
-        Put(item, L"Height", row.height);
-        if (row.text) Put(item, L"strText", row.text);
-        else Put(item, L"strClass", L"splitmenuitem");
+        Put(item, L"ID", (std::wstring(id) + L"_ROW_" + std::to_wstring(i + 1)).c_str());
+        Put(item, L"Height", rows[i].height);
+        if (rows[i].text) Put(item, L"strText", rows[i].text);
+        if (rows[i].className) Put(item, L"strClass", rows[i].className);
         menu->Execute(405, item);
+        // Child 0 is the menu's style; the rows follow.
+        if (rows[i].hot) SetProperty(ChildAt(menu, static_cast<long>(i) + 1), L"Hot", _variant_t(true));
     }
     return ShowCaptureAndDestroy(menu, false, PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+}
+
+// "Open", a "splitmenuitem" separator, "Close".
+Picture SeparatorView(const std::wstring&) {
+    static const MenuRow rows[] = {
+        {L"Open", nullptr, 22, false}, {nullptr, L"splitmenuitem", 7, false}, {L"Close", nullptr, 22, false}};
+    return RowsMenuView(L"ID_GALLERY_VIEW_SEPARATOR", rows, 3);
+}
+
+// Three "coolmenuitem" rows, the second hot.
+Picture MenuItemView(const std::wstring&) {
+    static const MenuRow rows[] = {{L"New message", L"coolmenuitem", 22, false},
+                                   {L"Reply", L"coolmenuitem", 22, true},
+                                   {L"Forward", L"coolmenuitem", 22, false}};
+    return RowsMenuView(L"ID_GALLERY_VIEW_ITEMS", rows, 3);
 }
 
 // The popup menu's other looks, each in a menu window of its own made as a
@@ -312,6 +329,8 @@ std::vector<ClassView> MenuViews() {
     views.emplace_back(L"splitmenuitem");
     views.back().drawsNothing = L"a separator: it draws only its row's erased background (shown inside a menu)";
     views.back().beside = SeparatorView;
+    views.emplace_back(L"coolmenuitem");
+    views.back().beside = MenuItemView;
     views.emplace_back(L"simplescrollmenu");
     views.back().fill = [](IUIComponent* menu, const std::wstring&) { FillSimpleScrollMenu(menu); };
     views.emplace_back(L"coolmenu");

@@ -178,8 +178,41 @@ Picture OtherTooltips(const std::wstring&) {
 
 }  // namespace
 
+// A reminder-settings table: its header and three rows with the default
+// theme's check boxes, buttons and icons; the first row's sound box checked
+// (so the header's sound box shows mixed) and its sound file set.
+void FillRemindTable(IUIComponent* table, const std::wstring&) {
+    IUIComponent* self = table;
+    HWND hwnd = nullptr;
+    table->GetHWND(&hwnd);
+    long result = 0;
+    BOOL handled = FALSE;
+    if (IUIEventPoint* point = nullptr; SUCCEEDED(table->QueryInterface(UIID_EventPoint, reinterpret_cast<void**>(&point))) && point) {
+        point->DispatchEvent(self, 2026, hwnd, reinterpret_cast<WPARAM>(self), 0, &result, &handled);
+        point->Release();
+    }
+    for (const wchar_t* kind : {L"Messages", L"Mail", L"Calendar"}) {
+        const BagPtr row = NewBag();
+        if (!row) return;
+        Put(row, L"Caption", kind);
+        table->Execute(9, row);
+    }
+    const BagPtr check = NewBag();
+    const BagPtr path = NewBag();
+    if (!check || !path) return;
+    Put(check, L"Item", 1L);
+    Put(check, L"SubItem", 2L);
+    Put(check, L"CheckState", 1L);
+    table->Execute(13, check);
+    Put(path, L"Item", 1L);
+    Put(path, L"FilePath", L"sound\\remind.wav");
+    table->Execute(14, path);
+}
+
 std::vector<ClassView> NotifyViews() {
     std::vector<ClassView> views;
+    views.emplace_back(L"Shake");
+    views.back().drawsNothing = L"a behaviour: it shakes its host window, it has no look of its own";
     views.emplace_back(L"ReminderComponent");
     views.back().capture = RenderReminders;
     views.emplace_back(L"CommonTooltip");
@@ -191,6 +224,15 @@ std::vector<ClassView> NotifyViews() {
     views.back().fill = [](IUIComponent* tip, const std::wstring&) { FillTooltipRows(tip); };
     views.back().capture = RenderTooltip;
     views.back().beside = OtherTooltips;
+    views.emplace_back(L"RemindComponent");
+    views.back().creation = [](IXParam* bag, const std::wstring&) {
+        Put(bag, L"CheckImage", L"common\\remind_checkbox.png");
+        Put(bag, L"ButtonBkImage", L"common\\remind_button_bk.png");
+        Put(bag, L"PlaySoundIcon", L"common\\remind_play.png");
+        Put(bag, L"ExplorerSoundIcon", L"common\\remind_browse.png");
+    };
+    views.back().fill = FillRemindTable;
+    views.back().paintsOnlyOnScreen = true;
     return views;
 }
 

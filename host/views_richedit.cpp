@@ -4,7 +4,9 @@
 #include "views.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -175,8 +177,99 @@ void FillRichEdit(IUIComponent* edit, const std::wstring& themeFolder) {
 
 }  // namespace
 
+// A combo box of four cities, in five bands: normal with a caption, hot,
+// disabled, its default text for an empty caption, and the second city
+// chosen; beside them the drop-down the arrow opens.
+std::vector<uint32_t> RenderComboBox(IUIComponent* box, HWND hwnd, int w, int h) {
+    constexpr int kBoxWidth = 112;
+    constexpr int kBoxHeight = 26;
+    constexpr int kGap = 4;
+    MoveWindow(hwnd, 0, 0, kBoxWidth, kBoxHeight, FALSE);
+    SetProperty(box, L"DefaultText", _variant_t(L"Choose a city"));
+    for (const wchar_t* city : {L"Beijing", L"Shanghai", L"Guangzhou", L"Shenzhen"}) {
+        const BagPtr bag = NewBag();
+        if (!bag) return {};
+        Put(bag, L"SzString", city);
+        box->Execute(834, bag);
+    }
+    SetProperty(box, L"Caption", _variant_t(L"Beijing"));
+    std::vector<std::vector<uint32_t>> bands;
+    const auto capture = [&] { bands.push_back(CaptureClient(hwnd, kBoxWidth, kBoxHeight)); };
+    capture();
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    capture();
+    SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+    EnableWindow(hwnd, FALSE);
+    capture();
+    EnableWindow(hwnd, TRUE);
+    SetProperty(box, L"Caption", _variant_t(L""));
+    capture();
+    const BagPtr select = NewBag();
+    if (!select) return {};
+    Put(select, L"Select", 1L);
+    box->Execute(833, select);
+    capture();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kBoxWidth - 8, 10));
+    HWND menuWindow = nullptr;
+    if (IUIComponent* menu = ChildAt(box, 0)) menu->GetHWND(&menuWindow);
+    const Picture dropDown = CaptureWindowWithChildren(menuWindow);
+
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFFFFu);
+    for (size_t b = 0; b < bands.size(); ++b) {
+        if (bands[b].size() != size_t(kBoxWidth) * kBoxHeight) return {};
+        const int top = static_cast<int>(b) * (kBoxHeight + kGap);
+        for (int y = 0; y < kBoxHeight && top + y < h; ++y)
+            std::copy(bands[b].begin() + y * kBoxWidth, bands[b].begin() + (y + 1) * kBoxWidth,
+                      pixels.begin() + size_t(top + y) * size_t(w));
+    }
+    const int left = kBoxWidth + 8;
+    const int shown = std::min(dropDown.width, w - left);
+    for (int y = 0; y < dropDown.height && y < h && shown > 0; ++y) {
+        const auto row = dropDown.pixels.begin() + y * dropDown.width;
+        std::copy(row, row + shown, pixels.begin() + size_t(y) * size_t(w) + size_t(left));
+    }
+    return pixels;
+}
+
+// A search input in five bands: idle with its default text, idle with a
+// text, the text masked with a password character, opened for editing (the
+// inner edit over it) and disabled.
+std::vector<uint32_t> RenderSearchInput(IUIComponent* box, HWND hwnd, int w, int h) {
+    constexpr int kBoxWidth = 160;
+    constexpr int kBoxHeight = 24;
+    constexpr int kGap = 6;
+    MoveWindow(hwnd, 0, 0, kBoxWidth, kBoxHeight, FALSE);
+    SetProperty(box, L"DefaultText", _variant_t(L"Search contacts"));
+    std::vector<std::vector<uint32_t>> bands;
+    const auto capture = [&] { bands.push_back(CaptureClient(hwnd, kBoxWidth, kBoxHeight)); };
+    capture();
+    SetProperty(box, L"Caption", _variant_t(L"Anna Berg"));
+    capture();
+    SetProperty(box, L"PasswordChar", _variant_t(42L));
+    capture();
+    SetProperty(box, L"PasswordChar", _variant_t(0L));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+    capture();
+    SetFocus(nullptr);
+    EnableWindow(hwnd, FALSE);
+    capture();
+    EnableWindow(hwnd, TRUE);
+
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFFFFu);
+    for (size_t b = 0; b < bands.size(); ++b) {
+        if (bands[b].size() != size_t(kBoxWidth) * kBoxHeight) return {};
+        const int top = static_cast<int>(b) * (kBoxHeight + kGap);
+        for (int y = 0; y < kBoxHeight && top + y < h; ++y)
+            std::copy(bands[b].begin() + y * kBoxWidth, bands[b].begin() + (y + 1) * kBoxWidth,
+                      pixels.begin() + size_t(top + y) * size_t(w));
+    }
+    return pixels;
+}
+
 std::vector<ClassView> RichEditViews() {
     std::vector<ClassView> views;
+    views.emplace_back(L"ComboBoxEx");
+    views.back().capture = RenderComboBox;
     views.emplace_back(L"RichEditComponent");
     views.back().creation = [](IXParam* bag, const std::wstring&) {
         Put(bag, L"MultiLine", _variant_t(true));
@@ -186,6 +279,19 @@ std::vector<ClassView> RichEditViews() {
     };
     views.back().fill = FillRichEdit;
     views.back().paintsOnlyOnScreen = true;
+    views.emplace_back(L"SearchInput");
+    views.back().capture = RenderSearchInput;
+    // Ctrl+Shift+K, set as a host sets it.
+    views.emplace_back(L"HotKeyComponent");
+    views.back().fill = [](IUIComponent* edit, const std::wstring&) {
+        HWND hwnd = nullptr;
+        if (SUCCEEDED(edit->GetHWND(&hwnd)) && hwnd) MoveWindow(hwnd, 0, 0, 160, 24, FALSE);
+        const BagPtr bag = NewBag();
+        if (!bag) return;
+        Put(bag, L"wVirtualKeyCode", _variant_t(static_cast<short>('K')));
+        Put(bag, L"wModifiers", _variant_t(static_cast<short>(HOTKEYF_CONTROL | HOTKEYF_SHIFT)));
+        edit->Execute(172, bag);
+    };
     return views;
 }
 

@@ -407,9 +407,21 @@ def images():
     yield r"common\ListViewHeaderArrow.png", strip([sort_up, sort_down])
     yield r"common\folder.png", folder(False)
     yield r"common\folder_expand.png", folder(True)
-    link_states = [(None, None, INK), (FACE_HOT, BORDER_HOT, ACCENT)]
+    # The link list's arrows: frame 0 enabled, frame 1 disabled (the icon's
+    # frames follow the enabled flag); its buttons' background (normal, hot,
+    # pressed, disabled) and a few item icons (enabled, disabled).
+    link_states = [(None, None, INK), (None, None, INK_OFF)]
     yield r"common\LinkList_UpArrow.png", arrow_button(16, 15, "up", link_states)
     yield r"common\LinkList_DownArrow.png", arrow_button(16, 15, "down", link_states)
+    yield r"common\linklist_button_bk.png", strip(box_frames(40, 24, button_states[:4]))
+    for name, colour in (("mail", ACCENT), ("calendar", RED), ("help", GREEN), ("notes", (232, 190, 90, 255))):
+        frames = []
+        for ink in (colour, INK_OFF):
+            icon = Canvas(16, 16)
+            icon.round_box(1, 1, 14, 14, ink, ink, 3)
+            icon.rect(4, 4, 8, 8, WHITE)
+            frames.append(icon)
+        yield "common\\linklist_%s.png" % name, strip(frames)
     yield r"common\transmenu_bkgnd.png", panel(60, 60, WHITE, BORDER, 4, 235)
     yield r"mainframe\mainmenubk.png", main_menu_background()
     # The main-menu item's hot image: a strip of two frames (hot, pushed),
@@ -434,6 +446,32 @@ def images():
     radio.circle(6, 6, 3, INK)
     yield r"common\menu_radio.png", radio
     yield r"common\listview_checkbox.png", strip([checkbox(False), checkbox(True)])
+    # The reminder-settings table: a check-box strip (unchecked, checked,
+    # mixed), its play and browse icons (enabled, disabled) and the small
+    # background of their buttons (normal, hot, pressed, disabled).
+    mixed = checkbox(False)
+    mixed.rect(3, 5, 7, 3, ACCENT)
+    yield r"common\remind_checkbox.png", strip([checkbox(False), checkbox(True), mixed])
+    play_frames, browse_frames = [], []
+    for ink in (ACCENT, INK_OFF):
+        play = Canvas(12, 12)
+        play.polygon([(3, 1), (3, 11), (11, 6)], ink)
+        play_frames.append(play)
+        browse = Canvas(12, 12)
+        browse.round_box(0, 3, 12, 8, WHITE, ink, 1)
+        for x in (3, 6, 9):
+            browse.rect(x - 1, 6, 2, 2, ink)
+        browse_frames.append(browse)
+    yield r"common\remind_play.png", strip(play_frames)
+    yield r"common\remind_browse.png", strip(browse_frames)
+    yield r"common\remind_button_bk.png", strip(box_frames(20, 16, button_states[:4]))
+    # The super tab control's three child buttons (coolbuttons): one
+    # background strip (normal, hot, pressed, disabled) and their icons.
+    yield r"common\supertab_button.png", strip(box_frames(16, 24, button_states[:4]))
+    for name, direction in (("prev", "left"), ("next", "right"), ("list", "down")):
+        glyph = Canvas(9, 9)
+        arrow(glyph, 4.5, 4.5, 4, direction, INK)
+        yield "common\\supertab_%s.png" % name, glyph
     # The list box: the selection image, the three end pieces of a selected
     # item (left cap, centre, right cap) and a whole-client background.
     yield r"common\listbox_sel.png", panel(24, 20, FACE_DOWN, BORDER_HOT, 3)
@@ -462,6 +500,17 @@ def images():
     listbox_bk.vgradient(0, 0, 40, 40, WHITE, FACE)
     yield r"common\listbox_bkgnd.png", listbox_bk
     yield r"common\tab_close.png", stack([close_box(s % 4) for s in range(8)])
+    # The super tab's tab background (normal, hot, selected, flashing side by
+    # side), its add button's icon and the splitter at a tab's left edge.
+    yield r"common\supertab_item_bk.png", strip(box_frames(40, 28, [(FACE, BORDER), (FACE_HOT, BORDER_HOT),
+                                                                      (WHITE, ACCENT), ((250, 220, 120, 255), RED)]))
+    add = Canvas(16, 16)
+    add.rect(7, 3, 2, 10, INK)
+    add.rect(3, 7, 10, 2, INK)
+    yield r"common\supertab_add.png", add
+    tab_splitter = Canvas(1, 28)
+    tab_splitter.rect(0, 4, 1, 20, BORDER)
+    yield r"common\supertab_splitter.png", tab_splitter
     yield r"common\menuitem_hot.png", panel(24, 20, FACE_HOT, ACCENT_LIGHT, 3)
     yield r"common\menuitem_pushed.png", panel(24, 20, FACE_DOWN, BORDER_HOT, 3)
     for name, direction in (("UpLeft", "up"), ("DownRight", "down")):
@@ -469,13 +518,68 @@ def images():
                                            ("Hot", (FACE_HOT, BORDER_HOT, ACCENT)),
                                            ("Disable", (FACE_OFF, BORDER_OFF, INK_OFF))):
             yield "common\\updown_%s_%s.png" % (name, state), arrow_button(15, 10, direction, [(face, border, ink)])
+    # The progress bar: a track for the background, and a bar of a left
+    # cap, a middle stretched between the caps and a right cap.
+    track = Canvas(40, 14)
+    track.round_box(0, 0, 40, 14, FACE, BORDER, 3)
+    yield r"common\progress_bk.png", track
+    bar_left, bar_middle, bar_right = Canvas(4, 14), Canvas(4, 14), Canvas(4, 14)
+    bar_left.round_box(0, 0, 8, 14, ACCENT_LIGHT, ACCENT, 3)
+    bar_right.round_box(-4, 0, 8, 14, ACCENT_LIGHT, ACCENT, 3)
+    bar_middle.vgradient(0, 0, 4, 14, ACCENT_LIGHT, ACCENT)
+    bar_middle.rect(0, 0, 4, 1, ACCENT)
+    bar_middle.rect(0, 13, 4, 1, ACCENT)
+    yield r"common\progress_left.png", bar_left
+    yield r"common\progress_bar.png", bar_middle
+    yield r"common\progress_right.png", bar_right
+    # The toolbar button: four frames (normal, hot, pressed, disabled) of a
+    # 24-pixel button with a page glyph.
+    tool_frames = box_frames(24, 24, button_states[:4])
+    for i, frame in enumerate(tool_frames):
+        ink = INK_OFF if i == 3 else ACCENT
+        frame.rect(7, 6, 10, 12, WHITE)
+        frame.frame(7, 6, 10, 12, ink)
+        frame.rect(9, 9, 6, 1, ink)
+        frame.rect(9, 12, 6, 1, ink)
+    yield r"common\toolbar_button.png", strip(tool_frames)
+    # The volume bar: one image of two halves, the empty bar and the full one.
+    # Each half is as wide as the bar it is drawn on (the filled part is taken
+    # at the image's own horizontal scale).
+    volume = Canvas(240, 10)
+    volume.round_box(0, 0, 120, 10, FACE, BORDER, 2)
+    volume.round_box(120, 0, 120, 10, ACCENT_LIGHT, ACCENT, 2)
+    yield r"common\volume_bk.png", volume
+    # The slider: a track of two caps and a middle (6 pixels thick), a thumb
+    # of a top, a middle and a bottom (12 pixels wide), and state strips of
+    # two frames (disabled, enabled) for the track and the thumb.
+    track_left, track_mid, track_right = Canvas(3, 6), Canvas(4, 6), Canvas(3, 6)
+    track_left.round_box(0, 0, 6, 6, FACE_OFF, BORDER, 2)
+    track_right.round_box(-3, 0, 6, 6, FACE_OFF, BORDER, 2)
+    track_mid.rect(0, 0, 4, 6, BORDER)
+    track_mid.rect(0, 1, 4, 4, FACE_OFF)
+    yield r"common\slider_track_left.png", track_left
+    yield r"common\slider_track_mid.png", track_mid
+    yield r"common\slider_track_right.png", track_right
+    thumb_top, thumb_mid, thumb_bottom = Canvas(12, 4), Canvas(12, 8), Canvas(12, 4)
+    thumb_top.round_box(0, 0, 12, 8, FACE_HOT, ACCENT, 3)
+    thumb_bottom.round_box(0, -4, 12, 8, FACE_HOT, ACCENT, 3)
+    thumb_mid.rect(0, 0, 12, 8, ACCENT)
+    thumb_mid.rect(1, 0, 10, 8, FACE_HOT)
+    yield r"common\slider_thumb_top.png", thumb_top
+    yield r"common\slider_thumb_mid.png", thumb_mid
+    yield r"common\slider_thumb_bottom.png", thumb_bottom
+    slider_states = [(FACE_OFF, BORDER_OFF), (ACCENT_LIGHT, ACCENT)]
+    yield r"common\slider_track_state.png", strip(box_frames(40, 6, slider_states))
+    yield r"common\slider_thumb_state.png", strip(box_frames(16, 12, [(FACE_OFF, BORDER_OFF), (FACE_HOT, ACCENT)]))
     # Images the components of the panels, tooltips and simple controls use.
     yield r"common\button_small.png", strip(box_frames(30, 22, button_states))
     yield r"common\superTable_High_back.png", strip(box_frames(40, 24, button_states[:4]))
     yield r"common\date_bk.png", panel(40, 24, WHITE, BORDER, 3)
+    yield r"common\multi_text_label_bk.png", panel(24, 20, FACE, BORDER, 3)
     for name, direction in (("PrevYear", "left"), ("PrevMonth", "left"), ("NextYear", "right"),
                             ("NextMonth", "right")):
-        yield "common\\DPCtrl_%s_Btn.png" % name, arrow_button(16, 16, direction, arrow_states[:4])
+        # One picture: the date picker draws it whole, centred in its button.
+        yield "common\\DPCtrl_%s_Btn.png" % name, arrow_button(16, 16, direction, arrow_states[:1])
     yield r"TooltipCtrl\common_tooltip_bk.png", panel(30, 30, (255, 255, 240, 255), BORDER, 4)
     for direction, (w, h) in (("top", (12, 7)), ("bottom", (12, 7)), ("left", (7, 12)), ("right", (7, 12))):
         tip = Canvas(w, h)
@@ -571,6 +675,24 @@ def images():
     bang.rect(11, 6, 2, 8, WHITE)
     bang.rect(11, 16, 2, 2, WHITE)
     yield r"mainwnd\reminder_exclamation.png", bang
+    # The side bar: group header backgrounds (normal, hot, selected), the
+    # same for sub-items in SubGroup, and the groups' icons.
+    for name, top, bottom in (("Def", FACE, (220, 226, 236, 255)), ("Focus", FACE_HOT, ACCENT_LIGHT),
+                              ("Sel", ACCENT_LIGHT, ACCENT)):
+        group_bk = Canvas(40, 40)
+        group_bk.vgradient(0, 0, 40, 40, top, bottom)
+        group_bk.rect(0, 39, 40, 1, BORDER)
+        yield "SideBarConfig\\SystemSettings\\%s.png" % name, group_bk
+    for name, fill in (("Def", WHITE), ("Focus", FACE_HOT), ("Sel", FACE_DOWN)):
+        sub_bk = Canvas(40, 30)
+        sub_bk.rect(0, 0, 40, 30, fill)
+        sub_bk.rect(0, 29, 40, 1, FACE)
+        yield "SideBarConfig\\SystemSettings\\SubGroup\\%s.png" % name, sub_bk
+    for index, colour in enumerate((ACCENT, GREEN, (232, 190, 90, 255))):
+        icon = Canvas(16, 16)
+        icon.round_box(0, 0, 16, 16, colour, colour, 3)
+        icon.rect(4, 4, 8, 8, WHITE)
+        yield "SideBarConfig\\SystemSettings\\Group%d\\icon.png" % index, icon
 
 
 def main():

@@ -12,4 +12,12 @@ add_custom_command(OUTPUT ${DEFAULT_THEME_STAMP}
   DEPENDS ${DEFAULT_THEME_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/generate_theme.py
   COMMENT "Drawing the default theme"
   VERBATIM)
-add_custom_target(default_theme ALL DEPENDS ${DEFAULT_THEME_STAMP})
+# The version folder of the test programs and the gallery (their own
+# folder) holds one short sound in "sound\".
+set(DEFAULT_SOUND ${CMAKE_BINARY_DIR}/bin/sound/remind.wav)
+add_custom_command(OUTPUT ${DEFAULT_SOUND}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/generate_sound.py ${DEFAULT_SOUND}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/generate_sound.py
+  COMMENT "Writing the test host's sound"
+  VERBATIM)
+add_custom_target(default_theme ALL DEPENDS ${DEFAULT_THEME_STAMP} ${DEFAULT_SOUND})

@@ -1,5 +1,6 @@
 # The simple controls.
 target_sources(duredudi_objs PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/date_picker_cell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_picker_ctrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/group_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_thumb_component.cpp
@@ -12,4 +13,5 @@ target_sources(duredudi_objs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/slider_bar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/string_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tool_bar_button.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/up_down_component.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/up_down_component.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/up_down_component_commands.cpp)

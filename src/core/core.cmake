@@ -13,6 +13,7 @@ target_sources(duredudi_objs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/property_map_builder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/property_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/string_copy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_tool_tip.cpp
@@ -30,5 +31,7 @@ set(_core_services_sources
   ${CMAKE_CURRENT_LIST_DIR}/log_module.cpp)
 set_property(GLOBAL PROPERTY DUREDUDI_CORE_SERVICES_SOURCES ${_core_services_sources})
 target_sources(duredudi_objs PRIVATE ${_core_services_sources})
+# Sound playback (core/sound.h) and file tests.
+target_link_libraries(duredudi_objs PUBLIC winmm shlwapi)
 # vodido.dll is loaded at run time: only its header is used.
 target_link_libraries(duredudi_objs PUBLIC vodido_headers)

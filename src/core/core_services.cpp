@@ -40,6 +40,18 @@ ATL::CString LoadStringByKey(dazuve::IStringTable* table, const _bstr_t& key) {
     return ATL::CString(LoadBstrByKey(table, key));
 }
 
+void ReportWithString(const _bstr_t& name, const _bstr_t& source, const _bstr_t& key, const _bstr_t& value, long a,
+                      long b) {
+    ATL::CComPtr<dazuve::ICore> core = GetDaZuvePtr();
+    if (!core) return;
+    ATL::CComPtr<dazuve::IParamObject> params;
+    if (FAILED(core->CreateParamObject(&params)) || !params) return;
+    kt::ThrowIfFailed(params->SetString(key, value));
+    ATL::CComPtr<dazuve::ICoreObject> service = CreateCoreObject(_bstr_t(L""));
+    if (!service) kt::ThrowIfFailed(E_POINTER);
+    kt::ThrowIfFailed(service->Report(name, source, params, a, b));
+}
+
 ATL::CComPtr<dazuve::ICoreObject> CreateCoreObject(const _bstr_t& name) {
     ATL::CComPtr<dazuve::ICore> core = GetDaZuvePtr();
     if (!core) _com_issue_error(E_POINTER);

@@ -29,6 +29,13 @@ _bstr_t LoadBstrByKey(dazuve::IStringTable* table, const _bstr_t& key);
 // notification service), otherwise the object of that name.
 ATL::CComPtr<dazuve::ICoreObject> CreateCoreObject(const _bstr_t& name);
 
+// Publishes the notification `name` from `source` through the core's
+// default object with one string parameter (key = value) and the two
+// numbers. Without a core interface or a parameter object nothing is
+// published; a failed step after that throws its HRESULT.
+void ReportWithString(const _bstr_t& name, const _bstr_t& source, const _bstr_t& key, const _bstr_t& value, long a,
+                      long b);
+
 // The core interface's named-object lookup (slot 10) with its HRESULT.
 HRESULT QueryCoreService(dazuve::ICore* core, REFIID service, BSTR name, REFIID iid, void** out);
 

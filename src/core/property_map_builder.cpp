@@ -12,8 +12,9 @@ namespace core {
 namespace {
 
 // Every class's accessors share one pool of thunks of each kind; the
-// library's maps hold a few hundred accessors at most.
-constexpr std::size_t kThunkCount = 512;
+// library's maps hold several hundred accessors (over 500 once every class
+// has its table), so the pool has room for twice that.
+constexpr std::size_t kThunkCount = 1024;
 
 // The accessor behind one thunk, and the name it reports under.
 template <class Accessor>

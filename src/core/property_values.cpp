@@ -42,6 +42,13 @@ long PropGetI4(long value, VARIANT* out) noexcept {
     return S_OK;
 }
 
+long PropGetR8(double value, VARIANT* out) noexcept {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    V_VT(out) = VT_R8;
+    V_R8(out) = value;
+    return S_OK;
+}
+
 long PropGetInt(int value, VARIANT* out) noexcept {
     if (!out) return STG_E_INVALIDPARAMETER;
     V_VT(out) = VT_INT;
@@ -83,6 +90,10 @@ long PropSetInt(int& stored, const VARIANT& value) noexcept {
     return SetConverted("core::PropSetInt", value, VT_INT, [&](const VARIANT& v) { stored = V_INT(&v); });
 }
 
+long PropSetR8(double& stored, const VARIANT& value) noexcept {
+    return SetConverted("core::PropSetR8", value, VT_R8, [&](const VARIANT& v) { stored = V_R8(&v); });
+}
+
 long PropSetUI4(unsigned long& stored, const VARIANT& value) noexcept {
     return SetConverted("core::PropSetUI4", value, VT_UI4, [&](const VARIANT& v) { stored = V_UI4(&v); });
 }
@@ -92,6 +103,29 @@ long PropSetString(std::wstring& stored, const VARIANT& value) noexcept {
         const BSTR text = V_BSTR(&v);
         stored.assign(text ? text : L"", text ? ::SysStringLen(text) : 0);
     });
+}
+
+const UIPropertyValueName kAlignXNames[] = {{0, L"AlignLeft"}, {1, L"AlignCenter"}, {2, L"AlignRight"}, {0, nullptr}};
+const UIPropertyValueName kAlignYNames[] = {{0, L"AlignTop"}, {1, L"AlignVCenter"}, {2, L"AlignBottom"}, {0, nullptr}};
+
+long PropGetNamed(const UIPropertyValueName* table, long value, VARIANT* out) noexcept {
+    if (!out) return STG_E_INVALIDPARAMETER;
+    BSTR name = nullptr;
+    if (FAILED(UIGetPropertyName(table, value, &name))) name = nullptr;
+    ::VariantInit(out);
+    V_VT(out) = VT_BSTR;
+    V_BSTR(out) = name ? name : ::SysAllocString(L"");
+    return name || V_BSTR(out) ? S_OK : E_OUTOFMEMORY;
+}
+
+long PropSetNamed(const UIPropertyValueName* table, long& stored, const VARIANT& value) noexcept {
+    std::wstring name;
+    const long hr = PropSetString(name, value);
+    if (FAILED(hr)) return hr;
+    long key = 0;
+    if (FAILED(UIGetPropertyKey(table, name.c_str(), &key))) return E_FAIL;
+    stored = key;
+    return S_OK;
 }
 
 VariantConverter SetVariantConverter(VariantConverter converter) noexcept {

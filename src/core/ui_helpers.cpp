@@ -212,6 +212,14 @@ SCROLLINFO& InitScrollInfo(SCROLLINFO& si) noexcept {
 
 namespace core {
 
+bool IsPastDragThreshold(POINT from, POINT to) noexcept {
+    const int cx = ::GetSystemMetrics(SM_CXDRAG);
+    const int cy = ::GetSystemMetrics(SM_CYDRAG);
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    return dx * dx >= cx * cx || dy * dy >= cy * cy;
+}
+
 int ScrollCodePosition(int code, const SCROLLINFO& si, int limit) noexcept {
     const int min = si.nMin;
     const int page = static_cast<int>(si.nPage);
@@ -270,6 +278,19 @@ HWND GetComponentHWND(IUIComponent* component) {
 }
 
 HWND GetComponentOrHostHWND(IUIComponent* component) { return CUICallHelper(component).get_Hwnd(); }
+
+namespace core {
+
+std::wstring WindowText(HWND hwnd) {
+    if (!hwnd || !::IsWindow(hwnd)) return std::wstring();
+    const int n = ::GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(n > 0 ? n : 0) + 1, L'\0');
+    const int got = ::GetWindowTextW(hwnd, &text[0], n + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+}  // namespace core
 
 namespace core {
 

@@ -66,6 +66,20 @@ bool IsCommand(const CommandRecord* record, const wchar_t* id);
 // The record's ID begins with prefix (all of it), ignoring case.
 bool IsCommandPrefix(const wchar_t* prefix, const CommandRecord* record);
 
+namespace core {
+
+// A mouse message's point: the signed low and high words of lParam.
+inline POINT PointOf(LPARAM lParam) noexcept {
+    const DWORD l = static_cast<DWORD>(lParam);
+    return POINT{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+}
+
+// Whether the pointer has gone from `from` to `to` far enough to start a
+// drag: beyond the system's drag rectangle in either direction.
+bool IsPastDragThreshold(POINT from, POINT to) noexcept;
+
+}  // namespace core
+
 // WM_MOUSEWHEEL's parameters taken apart.
 struct MouseWheelEventArgs {
     MouseWheelEventArgs(WPARAM w, LPARAM l) noexcept;
@@ -99,6 +113,13 @@ HWND GetComponentHWND(IUIComponent* component);
 // The component's own window, else the window that hosts it (a windowless
 // component's); null for a null component or when it has neither.
 HWND GetComponentOrHostHWND(IUIComponent* component);
+
+namespace core {
+
+// The window's text; empty for a null window or one that is gone.
+std::wstring WindowText(HWND hwnd);
+
+}  // namespace core
 
 namespace core {
 

@@ -4,13 +4,6 @@
 
 namespace core {
 
-namespace {
-
-// The tool record every comctl32 accepts: up to and with lParam.
-const UINT kToolInfoSize = TTTOOLINFOW_V2_SIZE;
-
-}  // namespace
-
 TTTOOLINFOW WindowTool(HWND window) noexcept {
     TTTOOLINFOW tool{};
     tool.cbSize = kToolInfoSize;

@@ -8,13 +8,20 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstddef>
+
 #include "vuruzo/font.h"
 
 namespace core {
 
 // The styles of such a tooltip (always shown, no prefix, no animation or
 // fade).
-constexpr DWORD kWindowToolTipStyle = 0x33;
+constexpr DWORD kWindowToolTipStyle = TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOANIMATE | TTS_NOFADE;
+static_assert(kWindowToolTipStyle == 0x33, "the tooltip styles");
+
+// The tool record every comctl32 accepts: up to and with lParam.
+constexpr UINT kToolInfoSize = 44;
+static_assert(offsetof(TTTOOLINFOW, lpReserved) == kToolInfoSize, "TOOLINFO without lpReserved");
 
 // Creates the tooltip at rc (the owner's component rectangle), owned by
 // `window`, with the framework's default font at height -12 made into

@@ -17,11 +17,16 @@
 // - DrawComponent, CalcForegroundRect and OnResetSkin run T::OnDraw,
 //   T::OnCalcForegroundRect and T::OnSkinReset inside the guard; an
 //   exception draws nothing, measures FALSE and answers its HRESULT.
-// Commands are the framework base's. The hooks are plain members found by
-// name; each default is the base's own operation.
+// - ProcessExecuteCommand over T::Commands() (core::CommandTable, as in the
+//   window template: guarded, a null bag gets the entry's answer, handled
+//   exactly when the HRESULT is >= 0); other commands are the base's.
+// The hooks are plain members found by name; each default is the base's own
+// operation.
 #pragma once
 
 #include <windows.h>
+
+#include <utility>
 
 #include "atl/atlgdi.h"
 #include "core/wtl_window_component_impl.h"
@@ -57,20 +62,40 @@ public:
         return platform::GuardEntry(Trace(kTraceSkin), [&] { return Self().OnSkinReset(); });
     }
 
+    bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override {
+        const core::CommandEntry<T>* entry = T::Commands().Find(command);
+        if (!entry) return TBase::ProcessExecuteCommand(command, bag, hr);
+        hr = platform::GuardEntry(Trace(kTraceCommand), [&]() -> HRESULT {
+            if (!bag && entry->nullBagAnswer != core::kRunsWithoutBag) return entry->nullBagAnswer;
+            return (Self().*(entry->run))(IXParamPtr(bag));
+        });
+        return hr >= 0;
+    }
+
     // --- defaults of T's hooks ----------------------------------------------------
     core::EventAnswer OnEvent(const core::UIEvent&, long&) { return core::EventAnswer::Default; }
     void OnDraw(WTL::CDC& dc, HRGN clip) { TBase::DrawComponent(dc, clip); }
     BOOL OnCalcForegroundRect(RECT& rect) { return TBase::CalcForegroundRect(rect); }
     HRESULT OnSkinReset() { return TBase::OnResetSkin(); }
+    static core::CommandTable<T> Commands() noexcept { return {}; }
 
 protected:
     // The component's own IUIComponent.
     IUIComponent* SelfComponent() noexcept { return static_cast<IUIComponent*>(static_cast<CUIComponent*>(this)); }
 
-    enum TraceOp { kTraceEvent, kTraceDraw, kTraceMeasure, kTraceSkin, kTraceOps };
+    // Runs one of T's operations for a host-facing method T overrides (an
+    // IUIComponent method), inside the entry guard.
+    template <class... P, class... A>
+    HRESULT CallGuarded(HRESULT (T::*operation)(P...), A&&... args) noexcept {
+        return platform::GuardEntry(Trace(kTraceInterface), [&]() -> HRESULT {
+            return (Self().*operation)(std::forward<A>(args)...);
+        });
+    }
+
+    enum TraceOp { kTraceEvent, kTraceDraw, kTraceMeasure, kTraceSkin, kTraceCommand, kTraceInterface, kTraceOps };
     static const char* Trace(TraceOp op) noexcept {
         static const char* const operations[kTraceOps] = {"DispatchEvent", "DrawComponent", "CalcForegroundRect",
-                                                          "OnResetSkin"};
+                                                          "OnResetSkin", "ProcessExecuteCommand", "interface"};
         static const char* names[kTraceOps] = {};
         return core::ClassTraceName<T>(names[op], operations[op]);
     }

@@ -93,6 +93,11 @@ float GetFloat(const IXParamPtr& bag, const wchar_t* key) {
     return ReadAs(bag, key, VT_R4, &v) ? V_R4(&v) : 0.0f;
 }
 
+double GetDouble(const IXParamPtr& bag, const wchar_t* key) {
+    _variant_t v;
+    return ReadAs(bag, key, VT_R8, &v) ? V_R8(&v) : 0.0;
+}
+
 UINT GetUInt(const IXParamPtr& bag, const wchar_t* key) {
     _variant_t v;
     return ReadAs(bag, key, VT_UINT, &v) ? V_UINT(&v) : 0;
@@ -162,6 +167,24 @@ void SetShort(const IXParamPtr& bag, const wchar_t* key, short value) {
     Write(bag, key, v);
 }
 
+void SetUShort(const IXParamPtr& bag, const wchar_t* key, USHORT value) {
+    Checked(bag);
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_UI2;
+    V_UI2(&v) = value;
+    Write(bag, key, v);
+}
+
+void SetBool(const IXParamPtr& bag, const wchar_t* key, bool value) {
+    Checked(bag);
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BOOL;
+    V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
+    Write(bag, key, v);
+}
+
 void SetFlag(const IXParamPtr& bag, const wchar_t* key, BOOL value) {
     Checked(bag);
     VARIANT v;
@@ -186,6 +209,26 @@ void SetPtr(const IXParamPtr& bag, const wchar_t* key, const void* value) {
 }  // namespace xparam
 
 namespace xparam {
+
+std::vector<std::wstring> GetStrArray(const IXParamPtr& bag, const wchar_t* key) {
+    IXParam* p = Checked(bag);
+    _bstr_t name(key);
+    _variant_t v;
+    if (FAILED(p->GetValue(name, &v.GetVARIANT()))) return {};
+    if (V_VT(&v) != (VT_ARRAY | VT_BSTR) || !V_ARRAY(&v) || ::SafeArrayGetDim(V_ARRAY(&v)) != 1)
+        ThrowHr(DISP_E_TYPEMISMATCH);
+    SAFEARRAY* array = V_ARRAY(&v);
+    LONG low = 0, high = -1;
+    if (FAILED(::SafeArrayGetLBound(array, 1, &low)) || FAILED(::SafeArrayGetUBound(array, 1, &high))) return {};
+    std::vector<std::wstring> out;
+    for (LONG i = low; i <= high; ++i) {
+        BSTR element = nullptr;
+        if (FAILED(::SafeArrayGetElement(array, &i, &element))) ThrowHr(DISP_E_BADINDEX);
+        out.emplace_back(element ? element : L"", element ? ::SysStringLen(element) : 0);
+        ::SysFreeString(element);
+    }
+    return out;
+}
 
 bool Has(const IXParamPtr& bag, const wchar_t* key) {
     IXParam* p = Checked(bag);

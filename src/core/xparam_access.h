@@ -23,6 +23,8 @@
 #include <comdef.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/ui_object_ptr.h"
 #include "vuruzo/ui_component.h"
@@ -45,9 +47,14 @@ long GetLong(const IXParamPtr& bag, const wchar_t* key);
 unsigned long GetULong(const IXParamPtr& bag, const wchar_t* key);
 UINT GetUInt(const IXParamPtr& bag, const wchar_t* key);
 float GetFloat(const IXParamPtr& bag, const wchar_t* key);  // VT_R4
+double GetDouble(const IXParamPtr& bag, const wchar_t* key);  // VT_R8
 BOOL GetFlag(const IXParamPtr& bag, const wchar_t* key);  // the stored short, sign-extended
 _bstr_t GetStr(const IXParamPtr& bag, const wchar_t* key);
 void* GetPtr(const IXParamPtr& bag, const wchar_t* key);
+// A one-dimensional SAFEARRAY of BSTR (VT_ARRAY | VT_BSTR), each element in
+// order (a null element as ""); empty when the entry is missing. Another
+// type throws _com_error(DISP_E_TYPEMISMATCH).
+std::vector<std::wstring> GetStrArray(const IXParamPtr& bag, const wchar_t* key);
 // Whether the bag holds the entry at all.
 bool Has(const IXParamPtr& bag, const wchar_t* key);
 
@@ -57,6 +64,8 @@ void SetULong(const IXParamPtr& bag, const wchar_t* key, unsigned long value);
 void SetUInt(const IXParamPtr& bag, const wchar_t* key, UINT value);
 void SetFlag(const IXParamPtr& bag, const wchar_t* key, BOOL value);  // VT_I2 -1 / 0
 void SetShort(const IXParamPtr& bag, const wchar_t* key, short value);  // VT_I2 as given
+void SetUShort(const IXParamPtr& bag, const wchar_t* key, USHORT value);  // VT_UI2
+void SetBool(const IXParamPtr& bag, const wchar_t* key, bool value);  // VT_BOOL
 void SetStr(const IXParamPtr& bag, const wchar_t* key, const wchar_t* value);
 void SetPtr(const IXParamPtr& bag, const wchar_t* key, const void* value);
 

@@ -285,11 +285,7 @@ void CListBoxComponent::DragStep(WPARAM keys, POINT client) {
         }
         return;
     }
-    const int cxDrag = ::GetSystemMetrics(SM_CXDRAG);
-    const int cyDrag = ::GetSystemMetrics(SM_CYDRAG);
-    const int dx = client.x - pressPoint_.x;
-    const int dy = client.y - pressPoint_.y;
-    if (dx * dx < cxDrag * cxDrag && dy * dy < cyDrag * cyDrag) return;
+    if (!core::IsPastDragThreshold(pressPoint_, client)) return;
     const int selected = static_cast<int>(SendToControl(LB_GETCURSEL, 0, 0));
     if (selected < 0) return;
     RECT item{};

@@ -270,7 +270,36 @@ void CListViewComponent::ClearStateImages() noexcept {
 
 bool CListViewComponent::SetColumnColour(int column, COLORREF colour) {
     if (column < 0) return false;
-    columnColours_.emplace(column, colour);
+    columnColours_[column] = colour;
+    if (HasWindow()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    return true;
+}
+
+bool CListViewComponent::GetCellIconRect(int row, int column, RECT& out) {
+    // Bound by the rows there are, so that a scrolled list's rows keep
+    // their state images' clicks and cursor.
+    const int rows = static_cast<int>(SendToControl(LVM_GETITEMCOUNT, 0, 0));
+    if (row < 0 || row >= rows || column < 0 || column >= columnCount_ || stateImages_.empty()) return false;
+    RECT label{};
+    if (!GetSubItemRect(row, column, LVIR_LABEL, &label)) return false;
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iSubItem = column;
+    item.iImage = -1;
+    SendToControl(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    const int k = item.iImage;
+    if (k < 0 || k >= static_cast<int>(stateImages_.size())) return false;
+    CResImageObjectPtr image;
+    image.SetImage(stateImages_[static_cast<size_t>(k)], false, false);
+    Gdiplus::Bitmap* bitmap = image.Raw() ? image->GetImage() : nullptr;
+    if (!bitmap) return false;
+    const int w = static_cast<int>(bitmap->GetWidth());
+    const int h = static_cast<int>(bitmap->GetHeight());
+    out.left = label.left + itemIconLeft_;
+    out.top = (label.top + label.bottom - h) / 2;
+    out.right = out.left + w;
+    out.bottom = out.top + h;
     return true;
 }
 
@@ -314,72 +343,34 @@ void CListViewComponent::RefreshHeadCheck() {
 }
 
 // ---------------------------------------------------------------------------
-// Commands
-
-core::CommandTable<CListViewComponent> CListViewComponent::Commands() {
-    using C = CListViewComponent;
-    static const core::CommandEntry<C> entries[] = {
-        {kCmdAddStateImage, &C::CmdAddStateImage, STG_E_INVALIDPARAMETER},
-        {kCmdClearStateImages, &C::CmdClearStateImages, STG_E_INVALIDPARAMETER},
-        {kCmdCountStateImages, &C::CmdCountStateImages, STG_E_INVALIDPARAMETER},
-        {kCmdSetHeadCheck, &C::CmdSetHeadCheck, STG_E_INVALIDPARAMETER},
-        {kCmdGetHeadCheck, &C::CmdGetHeadCheck, STG_E_INVALIDPARAMETER},
-        {kCmdSetColumnColour, &C::CmdSetColumnColour, STG_E_INVALIDPARAMETER},
-    };
-    return entries;
-}
-
-HRESULT CListViewComponent::CmdAddStateImage(const IXParamPtr& bag) {
-    const _bstr_t path = xparam::GetStr(bag, L"Image");
-    AddStateImage(path.length() ? static_cast<const wchar_t*>(path) : L"", xparam::GetULong(bag, L"lStateCount"));
-    return S_OK;
-}
-
-HRESULT CListViewComponent::CmdClearStateImages(const IXParamPtr& bag) {
-    ClearStateImages();
-    // 1 as the control's own TRUE, not VARIANT_TRUE.
-    _variant_t one(static_cast<short>(1));
-    bag->SetValue(const_cast<BSTR>(L"Result"), &one.GetVARIANT());
-    return S_OK;
-}
-
-HRESULT CListViewComponent::CmdCountStateImages(const IXParamPtr& bag) {
-    xparam::SetLong(bag, L"Count", StateImageCount());
-    return S_OK;
-}
-
-HRESULT CListViewComponent::CmdSetHeadCheck(const IXParamPtr& bag) {
-    SetHeadCheckState(xparam::GetLong(bag, L"State") != 0);
-    return S_OK;
-}
-
-HRESULT CListViewComponent::CmdGetHeadCheck(const IXParamPtr& bag) {
-    xparam::SetULong(bag, L"State", headCheckState_ ? 1 : 0);
-    return S_OK;
-}
-
-HRESULT CListViewComponent::CmdSetColumnColour(const IXParamPtr& bag) {
-    const long column = xparam::GetLong(bag, L"iItem");
-    if (column < 0) return E_FAIL;
-    SetColumnColour(static_cast<int>(column), static_cast<COLORREF>(xparam::GetULong(bag, L"Color")));
-    return S_OK;
-}
-
-// ---------------------------------------------------------------------------
 // Messages
 
 core::EventAnswer CListViewComponent::OnEvent(const core::UIEvent& e, long& result) {
     using A = core::EventAnswer;
     switch (e.msg) {
+    case WM_CREATE: OnCreate(); return A::Default;
     case WM_DESTROY: OnDestroy(); return A::Default;
-    case WM_SETCURSOR: ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); return result = 0, A::Handled;
+    case WM_SETCURSOR: OnSetCursor(); return result = 0, A::Handled;
+    case WM_MOUSEMOVE: OnMouseMove(e.wParam, e.lParam); return result = 0, A::Handled;
+    case WM_MOUSEHOVER:
+        if (!iconNotify_) return A::Default;
+        OnMouseHover(POINT{static_cast<short>(LOWORD(e.lParam)), static_cast<short>(HIWORD(e.lParam))});
+        return result = 0, A::Handled;
+    case WM_MOUSEWHEEL:
+        CloseEdit(false);
+        CloseCombo();
+        ControlWithoutRedraw();
+        return result = 0, A::Handled;
     case WM_KEYDOWN:
     case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_MOUSEWHEEL: ControlWithoutRedraw(); return result = 0, A::Handled;
-    case CListViewHeadCtrl::kMsgColumnClicked:
-        SendEvent(kEventColumnClick, 0, header_.HitTestColumn(CListViewHeadCtrl::ClientPoint(e.lParam)));
-        return result = 0, A::Handled;
+    case WM_VSCROLL: ControlWithoutRedraw(); return result = 0, A::Handled;
+    case WM_NOTIFY: return OnHeaderNotify(reinterpret_cast<NMHDR*>(e.lParam), result) ? A::Handled : A::Default;
+    case WM_COMMAND: OnComboCommand(reinterpret_cast<const CommandRecord*>(e.wParam)); return A::Default;
+    case WM_LBUTTONDOWN:
+        return OnLButtonDown(POINT{static_cast<short>(LOWORD(e.lParam)), static_cast<short>(HIWORD(e.lParam))}) ? (result = 0, A::Handled)
+                                                                                    : A::Default;
+    case WM_LBUTTONUP: OnLButtonUp(); return A::Default;
+    case CListViewHeadCtrl::kMsgColumnClicked: OnColumnClicked(e.lParam); return result = 0, A::Handled;
     case CListViewHeadCtrl::kMsgPaintHeader:
         return result = static_cast<long>(PaintHeader(reinterpret_cast<HWND>(e.wParam), reinterpret_cast<HDC>(e.lParam))),
                A::Handled;
@@ -392,6 +383,9 @@ core::EventAnswer CListViewComponent::OnEvent(const core::UIEvent& e, long& resu
 }
 
 void CListViewComponent::OnDestroy() {
+    CUIDropTargetBase::UnRegister(m_hWnd);
+    UnregisterKillFocus(editComponent_.get());
+    UnregisterKillFocus(comboComponent_.get());
     if (header_.IsAttached()) header_.UnsubclassWindow(TRUE);
 }
 
@@ -430,6 +424,8 @@ HRESULT CListViewComponent::UIDrawClient(HDC dc, RECT*) {
     SendToControl(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     // The DC belongs to this pass only.
     paintDC_ = nullptr;
+    // A drag over the list shows where the rows would go.
+    if (dropIndex_ != -1) DrawInsertMark(dc, dropIndex_);
     if (repaintAgain_ && HasWindow()) {
         repaintAgain_ = false;
         ::InvalidateRect(m_hWnd, nullptr, FALSE);

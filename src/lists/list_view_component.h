@@ -11,11 +11,15 @@
 // message 78 with a ListViewNotifyInfo and an NMLISTVIEW-shaped record.
 // Registered as "ListViewComponent"; a window component.
 //
-// Not yet: the in-place editors, the pointer input (state-image and check
-// box clicks, the header check box click, hover), drag reordering and the
-// drop target, and the commands over the control's messages (only those
-// of the state images, the header check box and the column colours are
-// here). Their state is kept below with its initial values.
+// Cells of a column whose caption ends in "&type=edit" open an in-place
+// edit on a click; those of "&type=combobox" ask the parent (2097), which
+// opens an in-place combo box with command 936. Both editors are made once
+// and reused hidden; the list reports new values (2099, 2098) and never
+// writes them into the cells itself (list_view_editors.cpp). State images
+// report clicks and hover, the check boxes of rows and header toggle, and
+// the selected rows are dragged to a new place with the list as its own
+// drag source and drop target (list_view_input.cpp). The control's
+// messages are commands (list_view_commands.cpp).
 #pragma once
 
 #include <windows.h>
@@ -33,12 +37,15 @@
 #include "core/component_class.h"
 #include "core/property_values.h"
 #include "core/style_bits.h"
+#include "core/ui_event_impl.h"
 #include "core/ui_helpers.h"
+#include "core/ui_object_impl.h"
 #include "core/ui_object_ptr.h"
 #include "core/smart_image_settings.h"
 #include "core/wtl_window_component_impl.h"
 #include "lists/list_view_head_ctrl.h"
 #include "vuruzo/component.h"
+#include "vuruzo/drag.h"
 #include "vuruzo/image.h"
 
 class CListViewComponent;
@@ -54,8 +61,18 @@ struct ListViewNotifyInfo {
 };
 
 class CListViewComponent : public CWTLWindowComponentImpl<CListViewComponent, CListViewWindowImpl>,
+                           public CUIDragSourceBase,
+                           public CUIDropTargetBase,
                            public core::CSmartImageSettings<CListViewComponent> {
 public:
+    // One count and one query for every interface of the component, the
+    // drag source's and drop target's included.
+    HRESULT STDMETHODCALLTYPE QueryInterface(const wchar_t* iid, void** out) override {
+        return CWindowComponentBase::QueryInterface(iid, out);
+    }
+    long STDMETHODCALLTYPE AddRef() override { return CWindowComponentBase::AddRef(); }
+    long STDMETHODCALLTYPE Release() override { return CWindowComponentBase::Release(); }
+
     // --- Attributes -------------------------------------------------------------
     DECLARE_UI_COMPONENT_CLASS(65000);
     DECLARE_WND_SUPERCLASS(L"ListViewComponent", L"SysListView32")
@@ -78,6 +95,11 @@ public:
     static constexpr const wchar_t* kHeaderArrowImage = L"common\\ListViewHeaderArrow.png";
     static constexpr const wchar_t* kHeaderBackgroundImage = L"common\\listviewheader.png";
     static constexpr const wchar_t* kSplitterImage = L"common\\Splitter.png";
+    // The one type of the list's drags.
+    static constexpr const wchar_t* kDragType = L"ZURE.DDT.ListView";
+    static constexpr BYTE kDragAlpha = 192;
+    // The insertion mark ends this far inside the row.
+    static constexpr int kMarkInset = 5;
 
     enum ListViewCommand : long {
         kCmdAddStateImage = 733,
@@ -86,9 +108,17 @@ public:
         kCmdSetHeadCheck = 937,
         kCmdGetHeadCheck = 938,
         kCmdSetColumnColour = 939,
+        kCmdOpenCombo = 936,
     };
     // Event codes.
+    static constexpr UINT kEventStateImageHover = 2061;
+    static constexpr UINT kEventStateImageClick = 2062;
     static constexpr UINT kEventColumnClick = 2096;
+    static constexpr UINT kEventComboCell = 2097;
+    static constexpr UINT kEventComboChoice = 2098;
+    static constexpr UINT kEventEditCommit = 2099;
+    // A column dragged narrower stops here.
+    static constexpr int kMinColumnWidth = 20;
 
     // Properties. Style bits read and write the window's style while it
     // exists, else the stored creation style.
@@ -178,6 +208,12 @@ public:
     bool HeadCheckState() const noexcept { return headCheckState_; }
     bool RepaintPending() const noexcept { return repaintAgain_; }
     const CListViewHeadCtrl& Header() const noexcept { return header_; }
+    int DropIndex() const noexcept { return dropIndex_; }
+    bool EditOpen() const noexcept { return editActive_; }
+    bool ComboOpen() const noexcept { return comboActive_; }
+    // The in-place editors, null until first used.
+    IUIComponent* EditComponent() const noexcept { return editComponent_.get(); }
+    IUIComponent* ComboComponent() const noexcept { return comboComponent_.get(); }
 
     // --- Operations -------------------------------------------------------------
     CListViewComponent();
@@ -198,6 +234,16 @@ public:
     bool IsRowChecked(int row);
     // The text of a cell, whole.
     std::wstring CellText(int row, int column);
+    // The rectangle of a cell's state image (the whole image), client
+    // coordinates; false when the cell shows none.
+    bool GetCellIconRect(int row, int column, RECT& out);
+    // Where rows dropped at the client point go: before the row under it
+    // (after it in its lower third), the count below the last row within
+    // its width, else -1.
+    int GetDropIndex(POINT client);
+    // Moves the rows (ascending indexes) to the index, each whole: texts,
+    // images, check state, lParam and indent; selected and focused.
+    void MoveRows(std::vector<int> rows, int index);
     // The caption of a column text: what comes before the type tag.
     static std::wstring StripTypeTag(const std::wstring& text);
     // The type of a column text: what follows the type tag; "text" without.
@@ -209,11 +255,22 @@ public:
     void AddStateImage(const wchar_t* path, unsigned long frames);
     void ClearStateImages() noexcept;
     int StateImageCount() const noexcept { return static_cast<int>(stateImages_.size()); }
-    // The text colour of a column's cells; a column keeps the first colour
-    // it is given. False for a negative column.
+    // The text colour of a column's cells; a later colour replaces an
+    // earlier one. False for a negative column.
     bool SetColumnColour(int column, COLORREF colour);
     // The header check box's state, repainted.
     void SetHeadCheckState(bool checked);
+    // The in-place edit over the cell; false (and none open) when the cell
+    // does not exist, the edit cannot be made or one is open already.
+    bool OpenEdit(int row, int column);
+    // Hides an open edit; with commit a changed text goes to the parent
+    // (2099).
+    void CloseEdit(bool commit);
+    // The in-place combo box over the cell with the choices, "selection"
+    // selected (-1: the cell's text as caption, none selected); false (and
+    // none open) when it cannot open.
+    bool OpenCombo(int row, int column, const std::vector<std::wstring>& choices, long selection);
+    void CloseCombo();
 
     // --- Hooks ------------------------------------------------------------------
     // "hotcursor", whatever its letter case, waits for the window.
@@ -222,6 +279,17 @@ public:
     void OnWindowCreated(core::CreationSource source);
     core::EventAnswer OnEvent(const core::UIEvent& e, long& result);
     static core::CommandTable<CListViewComponent> Commands();
+    // The drag source and the drop target (UIID_DragSource, UIID_DropTarget).
+    bool QueryOwnInterface(const wchar_t* iid, void** out);
+
+    // Drag source: the dragged rows' pixels.
+    HBITMAP STDMETHODCALLTYPE CreateDragImage() override;
+    // Drop target (points in screen coordinates).
+    HRESULT STDMETHODCALLTYPE OnDragEnter(IUIDragObject* object, DWORD keys, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE OnDragOver(IUIDragObject* object, DWORD keys, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE OnDragLeave() override;
+    HRESULT STDMETHODCALLTYPE OnDrop(IUIDragObject* object, long x, long y) override;
+    HRESULT STDMETHODCALLTYPE HitTestScreenPoint(POINT point, VARIANT_BOOL* inside) override;
 
     HWND _Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle, ATL::_U_MENUorID id,
                  LPVOID param) override;
@@ -247,13 +315,54 @@ private:
     static long GetImageFile(const CResImageObjectPtr& image, VARIANT* out);
     long LoadSkinImage(CResImageObjectPtr& image, const VARIANT& value);
 
-    // Commands.
+    // Commands: the control's messages by command ID, the ids that do
+    // nothing, and the list's own.
+    template <long Id>
+    HRESULT Cmd(const IXParamPtr& bag);
+    HRESULT CmdNothing(const IXParamPtr& bag);
     HRESULT CmdAddStateImage(const IXParamPtr& bag);
     HRESULT CmdClearStateImages(const IXParamPtr& bag);
     HRESULT CmdCountStateImages(const IXParamPtr& bag);
     HRESULT CmdSetHeadCheck(const IXParamPtr& bag);
     HRESULT CmdGetHeadCheck(const IXParamPtr& bag);
     HRESULT CmdSetColumnColour(const IXParamPtr& bag);
+    HRESULT CmdOpenCombo(const IXParamPtr& bag);
+
+    // The in-place editors.
+    // The cell's label rectangle; false when the cell does not exist.
+    bool CellLabelRect(int row, int column, RECT& out);
+    bool CreateEditComponent(const RECT& rc, const std::wstring& text);
+    bool CreateComboComponent(const RECT& rc);
+    void RegisterKillFocus(IUIComponent* editor);
+    void UnregisterKillFocus(IUIComponent* editor);
+    // Closes the combo box unless the window (taking the focus) is the
+    // combo box's or its drop-down's (its command 940).
+    void CloseComboUnlessItHolds(HWND window);
+    static HRESULT __stdcall OnEditorKillFocus(void* data, IUIComponent* sender, UINT msg, WPARAM wParam,
+                                               LPARAM lParam, long* result, BOOL* handled);
+    void OnComboCommand(const CommandRecord* record);
+    // The minimum column width; true when the control has already
+    // processed the notification (its answer in result).
+    bool OnHeaderNotify(NMHDR* header, long& result);
+    // The press: state images, check boxes, the editors' cells; true when
+    // it was handled.
+    bool OnLButtonDown(POINT p);
+    // The press's first steps (state image, check box); true when the
+    // press ends there (handled when it toggled a check box).
+    bool PressStateImageOrCheckBox(POINT p);
+    void OnLButtonUp();
+    void OnMouseMove(WPARAM keys, LPARAM lParam);
+    void DragStep(WPARAM keys, POINT client);
+    void OnMouseHover(POINT p);
+    void OnSetCursor();
+    void OnColumnClicked(LPARAM lParam);
+    void OnCreate();
+    // The column whose state image holds the point in the row under it;
+    // -1 when none.
+    int StateImageColumnAt(POINT p, int& row);
+    int HitTestRow(POINT p);
+    void SetRowCheck(int row, bool checked);
+    void DrawInsertMark(HDC dc, int index);
 
     // Message handlers.
     void AttachHeader();
@@ -302,6 +411,7 @@ private:
     std::wstring headerItemRenderId_ = L"ID_HEADER_ITEM_BACKGROUND_RENDER";
     bool enableDrag_ = false;
     bool buttonDown_ = false;
+    bool checkBoxPressed_ = false;
     POINT pressPoint_{0, 0};
     int dropIndex_ = -1;
     std::vector<int> draggedItems_;
@@ -313,4 +423,12 @@ private:
     unsigned long headerTextColor_ = 0;
     bool repaintAgain_ = false;
     std::vector<int> columnWidths_;
+};
+
+// The sink of the list's in-place edit: Enter and Esc take the focus away,
+// so that the list's kill-focus handler closes the edit with commit.
+class CListviewEditEvent : public CUIEventImpl<CListviewEditEvent>, public CUIObjectImpl<CListviewEditEvent> {
+public:
+    HRESULT STDMETHODCALLTYPE DispatchEvent(IUIComponent* sender, UINT msg, HWND hwnd, WPARAM wParam, LPARAM lParam,
+                                            long* result, BOOL* handled) override;
 };

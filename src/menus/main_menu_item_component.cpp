@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/highlight_properties.h"
 #include "core/property_map_builder.h"
 #include "core/string_copy.h"
 #include "core/ui_helpers.h"
@@ -34,7 +35,7 @@ void CMainMenuItemComponent::BuildPropertyMap() {
         // The hot image and its drawing parameters (882 its frame count).
         .ById(878, &C::GetHotImage, &C::SetHotImage)
         .ImageSettings<C, &C::hotImage_>({882, 880, 879, 881, 883, 884});
-    AddHighlightProperties(builder);
+    core::AddHighlightProperties<CMenuItemComponent>(builder);
     builder.FinishWindowless();
 }
 

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "core/highlight_properties.h"
 #include "core/property_map_builder.h"
 #include "core/xparam_access.h"
 #include "vuruzo/colorize.h"
@@ -38,22 +39,8 @@ void CMenuItemComponent::BuildPropertyMap() {
         .Named(150, L"EnableHighlightTextColor", &C::GetEnableHighlightTextColor, &C::SetEnableHighlightTextColor)
         .Named(238, L"HotBackgroundRenderID", &C::GetHotRenderId, &C::SetHotRenderId)
         .Named(426, L"PushedBackgroundRenderID", &C::GetPushedRenderId, &C::SetPushedRenderId);
-    AddHighlightProperties(builder);
+    core::AddHighlightProperties<C>(builder);
     builder.FinishWindowless();
-}
-
-void CMenuItemComponent::AddHighlightProperties(core::PropertyMapBuilder& builder) {
-    using C = CMenuItemComponent;
-    builder.ById<C>(220, &C::OnGetHighlight, &C::OnSetHighlight)
-        .ById<C>(224, &C::OnGetHighlightElapse, &C::OnSetHighlightElapse)
-        .ById<C>(337, &C::OnGetMaxHighlightCount, &C::OnSetMaxHighlightCount)
-        .ById<C>(226, &C::OnGetHighlightColor1, &C::OnSetHighlightColor1)
-        .ById<C>(227, &C::OnGetHighlightColor2, &C::OnSetHighlightColor2)
-        .ById<C>(228, &C::OnGetHighlightGradient, &C::OnSetHighlightGradient)
-        .ById<C>(229, &C::OnGetHighlightGradientAngle, &C::OnSetHighlightGradientAngle)
-        .ById<C>(230, &C::OnGetHighlightHollow, &C::OnSetHighlightHollow)
-        .ById<C>(231, &C::OnGetHighlightMargin, &C::OnSetHighlightMargin)
-        .ById<C>(614, &C::OnGetAutoCancelHighlight, &C::OnSetAutoCancelHighlight);
 }
 
 IMPLEMENT_UI_COMPONENT_CLASS_SKIN(CMenuItemComponent);

@@ -51,9 +51,6 @@ public:
     };
     // The keys of ItemSkin bound to `skin`, in reading order.
     static std::vector<core::ClassSkinValue> ItemSkinValues(ItemSkin& skin);
-    // Adds the highlight effect's ten properties by ID, in the order both
-    // item classes list them.
-    static void AddHighlightProperties(core::PropertyMapBuilder& builder);
 
     struct ClassSkin : ItemSkin {
         int enableHighlightTextColor = 0;

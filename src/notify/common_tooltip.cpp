@@ -26,17 +26,14 @@ void CCommonTooltip::BuildPropertyMap() {
 
 namespace {
 
+using core::PointOf;
+
 using tooltip::CTooltipObject;
 
 constexpr DWORD kKeptStyle = 0x2F32FFFF;   // without child, visible, frame and system-menu bits
 constexpr DWORD kCreateStyle = 0x3FFFFFFF;  // without popup and child
 constexpr UINT kSizeFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 constexpr UINT kMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-
-POINT PointOf(LPARAM lParam) noexcept {
-    const DWORD l = static_cast<DWORD>(lParam);
-    return POINT{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
-}
 
 RECT DecodeRect(WPARAM wParam, LPARAM lParam) noexcept {
     const DWORD w = static_cast<DWORD>(wParam);

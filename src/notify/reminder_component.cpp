@@ -16,7 +16,7 @@ void CReminderComponent::BuildPropertyMap() {
 
 namespace {
 
-POINT PointOf(LPARAM lParam) noexcept { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+using core::PointOf;
 
 // Where the pieces lie, from the client rectangle.
 constexpr int kCloseLeft = 10, kCloseTop = 10, kCloseWidth = 7, kCloseHeight = 8;

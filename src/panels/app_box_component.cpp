@@ -9,6 +9,7 @@
 #include "core/core_services.h"
 #include "core/drop_target_hit_test.h"
 #include "core/property_map_builder.h"
+#include "core/window_tool_tip.h"
 #include "core/property_values.h"
 
 IMPLEMENT_UI_COMPONENT_CLASS(CAppBoxComponent, L"AppBoxComponent");
@@ -43,17 +44,11 @@ void CAppBoxComponent::BuildPropertyMap() {
 
 namespace {
 
-// The tool record every comctl32 accepts: up to and with lParam.
-constexpr UINT kToolInfoSize = 44;
-static_assert(offsetof(TTTOOLINFOW, lpReserved) == kToolInfoSize, "TOOLINFO without lpReserved");
+using core::PointOf;
 
-constexpr DWORD kToolTipStyle = TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOANIMATE | TTS_NOFADE;
+
 
 // A mouse message's point (signed client coordinates).
-POINT PointOf(LPARAM lParam) noexcept {
-    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
-
 bool IsEmptyThumb(const RECT& thumb) noexcept { return thumb.bottom <= thumb.top; }
 
 Gdiplus::Rect NaturalRect(const CSmartImage& image, int x, int y) {
@@ -200,7 +195,7 @@ void CAppBoxComponent::ScrollByWheel(short delta) {
 
 bool CAppBoxComponent::EnsureToolTip() {
     if (m_hToolTip && ::IsWindow(m_hToolTip)) return true;
-    m_hToolTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | kToolTipStyle, CW_USEDEFAULT,
+    m_hToolTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | core::kWindowToolTipStyle, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
                                    ::GetModuleHandleW(nullptr), nullptr);
     if (!m_hToolTip) return false;
@@ -216,7 +211,7 @@ void CAppBoxComponent::RebuildToolTips() {
     // Drop every tool of the last build.
     for (;;) {
         TTTOOLINFOW tool{};
-        tool.cbSize = kToolInfoSize;
+        tool.cbSize = core::kToolInfoSize;
         if (!::SendMessageW(m_hToolTip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) break;
         ::SendMessageW(m_hToolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -229,7 +224,7 @@ void CAppBoxComponent::RebuildToolTips() {
         if (!text || !*text || rc.top >= height) return;
         if (rc.bottom > height) rc.bottom = height;
         TTTOOLINFOW tool{};
-        tool.cbSize = kToolInfoSize;
+        tool.cbSize = core::kToolInfoSize;
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = m_hWnd;
         tool.uId = nextId++;

@@ -45,7 +45,7 @@ void CTradeManagementCtrl::Forget(const CTradeManagementGroup* group) noexcept {
 }
 
 POINT CTradeManagementCtrl::ContentPoint(LPARAM lParam) const noexcept {
-    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    POINT p = core::PointOf(lParam);
     if (HasWindow()) {
         p.x += ::GetScrollPos(m_hWnd, SB_HORZ);
         p.y += ::GetScrollPos(m_hWnd, SB_VERT);

@@ -32,19 +32,11 @@ ATL::CComPtr<IRichEditOle> OleOf(HWND edit) {
     return ole;
 }
 
-// Publishes "RichEdit_GetImage" with "OldFilePath" = file. Without a core
-// interface or a parameter object nothing is published; a failed publish
-// throws.
+// Publishes "RichEdit_GetImage" with "OldFilePath" = file; a failed
+// publish throws.
 void ReportGetImage(const _bstr_t& file) {
-    ATL::CComPtr<dazuve::ICore> core = core::GetDaZuvePtr();
-    if (!core) return;
-    ATL::CComPtr<dazuve::IParamObject> params;
-    if (FAILED(core->CreateParamObject(&params)) || !params) return;
-    kt::ThrowIfFailed(params->SetString(_bstr_t(L"OldFilePath"), file));
-    ATL::CComPtr<dazuve::ICoreObject> service = core::CreateCoreObject(_bstr_t(L""));
-    if (!service) kt::ThrowIfFailed(E_POINTER);
-    kt::ThrowIfFailed(service->Report(_bstr_t(L"RichEdit_GetImage"), _bstr_t(L"CRichEditComponent::InsertImage"),
-                                      params, 0, 0));
+    core::ReportWithString(_bstr_t(L"RichEdit_GetImage"), _bstr_t(L"CRichEditComponent::InsertImage"),
+                           _bstr_t(L"OldFilePath"), file, 0, 0);
 }
 
 // A string entry of a description that may not be ours: anything that does

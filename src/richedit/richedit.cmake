@@ -1,6 +1,7 @@
 # The rich edit and text input.
 target_sources(duredudi_objs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/combo_box_component_ex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/combo_box_component_ex_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/emotion_render.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hot_key_component.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_animator.cpp

@@ -70,6 +70,7 @@ int CTabCtrlTemplate::InsertTab(long width, long height, int index, const wchar_
     else
         m_tabs.push_back(std::move(tab));
     rekey.Finish();
+    OnTabInserted(index < 0 ? 0 : GetCount() - 1);
     Relayout();
     return 0;
 }
@@ -91,12 +92,14 @@ BOOL CTabCtrlTemplate::RemoveTabAt(int index) {
     FlashRekey rekey(*this);
     m_tabs.erase(m_tabs.begin() + index);
     rekey.Finish();
+    OnTabErased(index);
     return TRUE;
 }
 
 BOOL CTabCtrlTemplate::RemoveAllTabs() {
     for (int i : FlashingIndexes()) StopTimer(kFlashTimerBase + i);
     m_tabs.clear();
+    OnTabsCleared();
     GetStripRect(&m_rcStrip);
     m_firstVisible = 0;
     m_highestFirst = 0;
@@ -117,6 +120,7 @@ BOOL CTabCtrlTemplate::MoveTab(int from, int to) {
     else
         std::rotate(m_tabs.begin() + landed, m_tabs.begin() + from, m_tabs.begin() + from + 1);
     rekey.Finish();
+    OnTabMoved(from, landed);
     EnsureVisible(landed);
     Redraw(nullptr, TRUE);
     return TRUE;

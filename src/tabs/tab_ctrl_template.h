@@ -159,6 +159,13 @@ public:
     virtual BOOL OnTabClicked() { return TRUE; }
     virtual void GetControlId(_bstr_t& out) = 0;
     virtual long OnSelChanged(int /*oldIndex*/, int /*newIndex*/, long /*extra*/) { return -1; }
+    // The list changed: a tab was added at index, erased from index, moved
+    // from `from` to its final index `to`, or all of them were removed. A
+    // host keeping something per tab keeps it in step here.
+    virtual void OnTabInserted(int /*index*/) {}
+    virtual void OnTabErased(int /*index*/) {}
+    virtual void OnTabMoved(int /*from*/, int /*to*/) {}
+    virtual void OnTabsCleared() {}
 
     static core::CommandTable<CTabCtrlTemplate> Commands();
 

@@ -1,11 +1,13 @@
-// The vertical splitter: two panes side by side with a draggable bar.
-// Registered as "VerSplitterComponent"; a window component.
+// The vertical splitter: a left and a right pane with a draggable bar
+// between them. Registered as "VerSplitterComponent"; a window component of
+// the window class "SplitterBar" (src/tabs/splitter_component_impl.h).
 #pragma once
 
 #include "core/component_class.h"
-#include "vuruzo/component.h"
+#include "tabs/splitter_component_impl.h"
 
-class CVerSplitterComponent : public CWindowComponentBase {
+class CVerSplitterComponent
+    : public CSplitterComponentImpl<CVerSplitterComponent, CUISplitterWindowT<CVerSplitterComponent, true>> {
 public:
     DECLARE_UI_COMPONENT_CLASS(87000);
 };

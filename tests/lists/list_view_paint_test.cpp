@@ -213,8 +213,8 @@ TEST_F(ListViewPaint, ColumnColoursAndTheHintsOfEditableCells) {
     };
     caption(0, L"Name&type=edit");
     caption(1, L"Kind&type=combobox");
-    EXPECT_TRUE(list->SetColumnColour(1, RGB(200, 0, 200)));
-    EXPECT_TRUE(list->SetColumnColour(1, RGB(1, 1, 1))) << "the first colour stays";
+    EXPECT_TRUE(list->SetColumnColour(1, RGB(1, 1, 1)));
+    EXPECT_TRUE(list->SetColumnColour(1, RGB(200, 0, 200))) << "a later colour replaces the earlier one";
     EXPECT_FALSE(list->SetColumnColour(-1, RGB(1, 1, 1)));
     Select(list, 1);
     SetFocus(list->m_hWnd);

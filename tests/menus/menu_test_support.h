@@ -75,22 +75,7 @@ inline _variant_t PropById(IUIComponent* c, long id) {
 inline IUIProperty* Props(IUIComponent* c) { return static_cast<IUIProperty*>(static_cast<CUIComponent*>(c)); }
 
 // The windows of this thread, children included.
-inline int CountWindows() {
-    struct Counter {
-        static BOOL CALLBACK Child(HWND, LPARAM count) {
-            ++*reinterpret_cast<int*>(count);
-            return TRUE;
-        }
-        static BOOL CALLBACK TopLevel(HWND hwnd, LPARAM count) {
-            ++*reinterpret_cast<int*>(count);
-            EnumChildWindows(hwnd, Child, count);
-            return TRUE;
-        }
-    };
-    int n = 0;
-    EnumThreadWindows(GetCurrentThreadId(), Counter::TopLevel, reinterpret_cast<LPARAM>(&n));
-    return n;
-}
+inline int CountWindows() { return testsupport::CountThreadWindows(); }
 
 // The default theme beside the test program, and its long test menu (fifty
 // items, the fifth opening "ID_TEST_SUB_MENU" of the same file).

@@ -32,6 +32,7 @@ add_wine_test(menus_menu_tests
     ${CMAKE_CURRENT_LIST_DIR}/main_menu_item_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layered_menu_test.cpp
   LIBS duredudi_objs
-  PROPERTIES RESOURCE_LOCK desktop)
+  # A thousand menus opened and closed take a minute on a busy machine.
+  PROPERTIES RESOURCE_LOCK desktop TIMEOUT 300)
 # The default theme is applied by the skin tests.
 add_dependencies(menus_menu_tests default_theme)

@@ -22,3 +22,15 @@ add_wine_test(richedit_clipboard_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/rich_edit_clipboard_test.cpp
   LIBS duredudi_objs
   PROPERTIES RESOURCE_LOCK clipboard)
+
+# The search input and the hot-key edit: properties, painting, the inner
+# edit's openings and commits (focus moves), a paste (the clipboard) and a
+# combination typed with SendInput (the keyboard of the one display).
+add_wine_test(text_input_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/search_input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hot_key_test.cpp
+  LIBS duredudi_objs
+  PROPERTIES RESOURCE_LOCK "desktop;clipboard")
+# The search input's background is the default theme's.
+add_dependencies(text_input_tests default_theme)

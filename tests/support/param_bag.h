@@ -83,6 +83,10 @@ inline ULONG GetUI4(IXParam* bag, const wchar_t* name) {
     const _variant_t v = Get(bag, name);
     return V_VT(&v) == VT_UI4 ? V_UI4(&v) : 0xDEADBEEFu;
 }
+inline long GetI2(IXParam* bag, const wchar_t* name) {  // a 16-bit flag or number
+    const _variant_t v = Get(bag, name);
+    return V_VT(&v) == VT_I2 ? V_I2(&v) : -999999;
+}
 inline VARTYPE GetVT(IXParam* bag, const wchar_t* name) { return V_VT(&Get(bag, name).GetVARIANT()); }
 // The string entry, embedded nulls kept (empty when missing or not a string).
 inline std::wstring GetStr(IXParam* bag, const wchar_t* name) {
@@ -126,6 +130,7 @@ public:
     _variant_t Get(const wchar_t* name) const { return testsupport::Get(get(), name); }
     long GetI4(const wchar_t* name) const { return testsupport::GetI4(get(), name); }
     ULONG GetUI4(const wchar_t* name) const { return testsupport::GetUI4(get(), name); }
+    long GetI2(const wchar_t* name) const { return testsupport::GetI2(get(), name); }
     VARTYPE GetVT(const wchar_t* name) const { return testsupport::GetVT(get(), name); }
     std::wstring GetStr(const wchar_t* name) const { return testsupport::GetStr(get(), name); }
 

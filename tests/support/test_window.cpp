@@ -75,4 +75,21 @@ void WindowTest::TearDown() {
     PumpPending();
 }
 
+int CountThreadWindows() {
+    struct Counter {
+        static BOOL CALLBACK Child(HWND, LPARAM count) {
+            ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        }
+        static BOOL CALLBACK TopLevel(HWND hwnd, LPARAM count) {
+            ++*reinterpret_cast<int*>(count);
+            EnumChildWindows(hwnd, Child, count);
+            return TRUE;
+        }
+    };
+    int n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), Counter::TopLevel, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
 }  // namespace testsupport

@@ -21,6 +21,10 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 2000);
 // Pumps messages for `ms` milliseconds.
 void PumpFor(DWORD ms);
 
+// The windows of this thread, children included (for tests that check
+// that what was made is gone again).
+int CountThreadWindows();
+
 // Fixture owning one visible top-level window (client area 400 x 300 unless
 // the test asks otherwise), destroyed in TearDown.
 class WindowTest : public ::testing::Test {

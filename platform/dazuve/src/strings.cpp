@@ -58,6 +58,10 @@ const TextMap& BuiltInTexts() {
         {L"TMCtrl.OrderShopTip", L"Visit the shop of %s"},
         {L"TMCtrl.OrderCouponTip", L"Coupons used"},
         {L"TMCtrl.MoreTradeBtn", L"More orders"},
+        {L"LinkList.Mail", L"Mail"},
+        {L"LinkList.MailTip", L"Open the mailbox"},
+        {L"LinkList.Calendar", L"Calendar"},
+        {L"LinkList.Help", L"Help centre"},
     };
     return texts;
 }

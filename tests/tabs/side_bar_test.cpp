@@ -258,8 +258,9 @@ TEST_F(SideBarPaint, TheMouseMakesElementsHotAndAPressSelectsAndOpens) {
     Mouse(bar, WM_MOUSEMOVE, 100, 80);
     EXPECT_EQ(Element(bar, 0, 1)->GetState(), 1);
     EXPECT_EQ(Element(bar, 0, 2)->GetState(), 3);
-    PostMessageW(bar->m_hWnd, WM_MOUSELEAVE, 0, 0);
-    testsupport::PumpPending();
+    // Sent, not posted: a pump could also deliver the system's own moves
+    // from wherever the cursor is.
+    SendMessageW(bar->m_hWnd, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(Element(bar, 0, 2)->GetState(), 1);
 
     // A press on group 1's header opens it and keeps group 0 open; a press on
@@ -285,8 +286,7 @@ TEST_F(SideBarPaint, TheMouseMakesElementsHotAndAPressSelectsAndOpens) {
     Mouse(bar, WM_MOUSEMOVE, 100, 90);
     EXPECT_EQ(Element(bar, 1, 1)->GetState(), 7);
     EXPECT_EQ(Shot(bar).At(150, 90), kSubSel);
-    PostMessageW(bar->m_hWnd, WM_MOUSELEAVE, 0, 0);
-    testsupport::PumpPending();
+    SendMessageW(bar->m_hWnd, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(Element(bar, 1, 1)->GetState(), 5);
     EXPECT_EQ(Shot(bar).At(150, 90), kSubSel);
 

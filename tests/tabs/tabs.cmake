@@ -48,4 +48,6 @@ add_wine_test(side_bar_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/side_bar_elements_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/side_bar_test.cpp
-  LIBS duredudi_objs)
+  LIBS duredudi_objs
+  # The mouse tests would see the system's moves of a cursor others move.
+  PROPERTIES RESOURCE_LOCK desktop)

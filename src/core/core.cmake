@@ -31,7 +31,8 @@ set(_core_services_sources
   ${CMAKE_CURRENT_LIST_DIR}/log_module.cpp)
 set_property(GLOBAL PROPERTY DUREDUDI_CORE_SERVICES_SOURCES ${_core_services_sources})
 target_sources(duredudi_objs PRIVATE ${_core_services_sources})
-# Sound playback (core/sound.h) and file tests.
-target_link_libraries(duredudi_objs PUBLIC winmm shlwapi)
+# File tests (PathFileExistsW); sound playback loads winmm.dll when a sound
+# first plays (core/sound.cpp).
+target_link_libraries(duredudi_objs PUBLIC shlwapi)
 # vodido.dll is loaded at run time: only its header is used.
 target_link_libraries(duredudi_objs PUBLIC vodido_headers)

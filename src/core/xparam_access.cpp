@@ -32,6 +32,16 @@ void Write(const IXParamPtr& bag, const wchar_t* key, VARIANT& value) {
     p->SetValue(name, &value);  // the bag's answer is not looked at
 }
 
+// Writes a VARIANT of type vt whose value `fill` sets.
+template <class Fill>
+void WriteTyped(const IXParamPtr& bag, const wchar_t* key, VARTYPE vt, Fill fill) {
+    VARIANT v;
+    ::VariantInit(&v);
+    V_VT(&v) = vt;
+    fill(v);
+    Write(bag, key, v);
+}
+
 }  // namespace
 
 IXParamPtr CreateXParamPtr() { return IXParamPtr(CreateXParam(), false); }
@@ -123,75 +133,35 @@ void* GetPtr(const IXParamPtr& bag, const wchar_t* key) {
 }
 
 void SetLong(const IXParamPtr& bag, const wchar_t* key, long value) {
-    Checked(bag);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I4;
-    V_I4(&v) = value;
-    Write(bag, key, v);
+    WriteTyped(bag, key, VT_I4, [&](VARIANT& v) { V_I4(&v) = value; });
 }
 
 void SetULong(const IXParamPtr& bag, const wchar_t* key, unsigned long value) {
-    Checked(bag);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_UI4;
-    V_UI4(&v) = value;
-    Write(bag, key, v);
+    WriteTyped(bag, key, VT_UI4, [&](VARIANT& v) { V_UI4(&v) = value; });
 }
 
 void SetUInt(const IXParamPtr& bag, const wchar_t* key, UINT value) {
-    Checked(bag);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_UINT;
-    V_UINT(&v) = value;
-    Write(bag, key, v);
+    WriteTyped(bag, key, VT_UINT, [&](VARIANT& v) { V_UINT(&v) = value; });
 }
 
 void SetInt(const IXParamPtr& bag, const wchar_t* key, int value) {
-    Checked(bag);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_INT;
-    V_INT(&v) = value;
-    Write(bag, key, v);
+    WriteTyped(bag, key, VT_INT, [&](VARIANT& v) { V_INT(&v) = value; });
 }
 
 void SetShort(const IXParamPtr& bag, const wchar_t* key, short value) {
-    Checked(bag);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I2;
-    V_I2(&v) = value;
-    Write(bag, key, v);
+    WriteTyped(bag, key, VT_I2, [&](VARIANT& v) { V_I2(&v) = value; });
 }
 
 void SetUShort(const IXParamPtr& bag, const wchar_t* key, USHORT value) {
-    Checked(bag);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_UI2;
-    V_UI2(&v) = value;
-    Write(bag, key, v);
+    WriteTyped(bag, key, VT_UI2, [&](VARIANT& v) { V_UI2(&v) = value; });
 }
 
 void SetBool(const IXParamPtr& bag, const wchar_t* key, bool value) {
-    Checked(bag);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BOOL;
-    V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
-    Write(bag, key, v);
+    WriteTyped(bag, key, VT_BOOL, [&](VARIANT& v) { V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 void SetFlag(const IXParamPtr& bag, const wchar_t* key, BOOL value) {
-    Checked(bag);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I2;
-    V_I2(&v) = value ? -1 : 0;
-    Write(bag, key, v);
+    WriteTyped(bag, key, VT_I2, [&](VARIANT& v) { V_I2(&v) = value ? -1 : 0; });
 }
 
 void SetStr(const IXParamPtr& bag, const wchar_t* key, const wchar_t* value) {

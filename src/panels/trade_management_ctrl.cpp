@@ -23,11 +23,7 @@ void CTradeManagementCtrl::BuildPropertyMap() {
 CTradeManagementCtrl::CTradeManagementCtrl() { m_dwStyle = CTradeManagementWindowImpl::GetWndStyle(0); }
 
 // Groups first (their items draw with the resources), then the fonts.
-CTradeManagementCtrl::~CTradeManagementCtrl() {
-    hovered_ = nullptr;
-    previousHovered_ = nullptr;
-    CTradeManagementObjects::DeleteAll(groups_);
-}
+CTradeManagementCtrl::~CTradeManagementCtrl() { CTradeManagementObjects::DeleteAll(groups_); }
 
 CTradeManagementGroup* CTradeManagementCtrl::GroupAt(size_t index) const noexcept {
     return index < groups_.size() ? static_cast<CTradeManagementGroup*>(groups_[index].get()) : nullptr;
@@ -93,13 +89,11 @@ void CTradeManagementCtrl::Relayout(bool invalidate) {
     if (invalidate && ::IsWindow(hwnd)) Invalidate(FALSE);
 }
 
-int CTradeManagementCtrl::ScrollBar(int bar, int code) {
+void CTradeManagementCtrl::ScrollBar(int bar, int code) {
     SCROLLINFO si;
     InitScrollInfo(si);
-    if (!::GetScrollInfo(m_hWnd, bar, &si)) return 0;
-    const int position = core::ScrollCodePosition(code, si, GetScrollLimit(bar));
-    ::SetScrollPos(m_hWnd, bar, position, TRUE);
-    return ::GetScrollPos(m_hWnd, bar);
+    if (!::GetScrollInfo(m_hWnd, bar, &si)) return;
+    ::SetScrollPos(m_hWnd, bar, core::ScrollCodePosition(code, si, GetScrollLimit(bar)), TRUE);
 }
 
 void CTradeManagementCtrl::OnMouseWheel(WPARAM wParam, LPARAM lParam) {

@@ -164,8 +164,8 @@ private:
     void OnMouseWheel(WPARAM wParam, LPARAM lParam);
     bool OnSetCursor();
     void OnTimer(WPARAM id);
-    // Moves a bar by a scroll code; answers the new position.
-    int ScrollBar(int bar, int code);
+    // Moves a bar by a scroll code.
+    void ScrollBar(int bar, int code);
     void UpdateToolTip();
 
     TMObjectList groups_;  // every entry a CTradeManagementGroup

@@ -177,9 +177,16 @@ void ForgetDecodedImage(const std::wstring& absolutePath) { Cache().erase(CacheK
 
 std::unique_ptr<Gdiplus::Bitmap> MakeOwnBitmap(const DecodedImage& image, bool colorize) {
     if (FAILED(image.error) || !image.master) return nullptr;
-    if (image.frames > 1 && !image.bytes.empty()) return DecodeBytes(image.bytes);
+    const bool tint = colorize && UIGetColorizeTint() != CLR_NONE;
+    if (image.frames > 1 && !image.bytes.empty()) {
+        if (tint) {
+            std::vector<BYTE> tinted = image.bytes;
+            if (TintGifColourTables(tinted)) return DecodeBytes(tinted);
+        }
+        return DecodeBytes(image.bytes);  // another animated format, or a GIF that cannot be walked: untinted
+    }
     std::unique_ptr<Gdiplus::Bitmap> copy = CopyPixels(*image.master);
-    if (copy && colorize && UIGetColorizeTint() != CLR_NONE) {
+    if (copy && tint) {
         Gdiplus::Rect all(0, 0, static_cast<INT>(copy->GetWidth()), static_cast<INT>(copy->GetHeight()));
         Gdiplus::BitmapData data{};
         if (copy->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,

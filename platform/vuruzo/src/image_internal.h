@@ -32,8 +32,13 @@ std::shared_ptr<const DecodedImage> GetDecodedImage(const std::wstring& absolute
 void ForgetDecodedImage(const std::wstring& absolutePath);
 // A bitmap of the caller's own: a pixel copy of the master for a still
 // image, a decode of the file's bytes for an animated one (so its frames can
-// be selected independently). colorize tints a still image's pixels.
+// be selected independently). colorize applies the colorize tint: to a still
+// image's pixels, to an animated GIF's colour tables (every frame).
 std::unique_ptr<Gdiplus::Bitmap> MakeOwnBitmap(const DecodedImage& image, bool colorize);
+// Applies the colorize tint to the global and every local colour table of a
+// GIF file in place. False (the bytes then partly tinted) when the bytes are
+// not a GIF or its blocks run past the end.
+bool TintGifColourTables(std::vector<BYTE>& bytes);
 // A 32-bit ARGB pixel copy of a bitmap's current frame (null on failure).
 std::unique_ptr<Gdiplus::Bitmap> CopyPixels(Gdiplus::Bitmap& source);
 // Number of frames in the first frame dimension (1 when there is none).

@@ -40,6 +40,23 @@ COLORREF PixelOf(Gdiplus::Bitmap* bitmap, int x, int y) {
     return RGB(c.GetR(), c.GetG(), c.GetB());
 }
 
+BYTE AlphaOf(Gdiplus::Bitmap* bitmap, int x, int y) {
+    Gdiplus::Color c;
+    bitmap->GetPixel(x, y, &c);
+    return c.GetA();
+}
+
+// The frame delays an animated bitmap carries, in hundredths of a second.
+std::vector<LONG> FrameDelays(Gdiplus::Bitmap* bitmap) {
+    const UINT size = bitmap->GetPropertyItemSize(PropertyTagFrameDelay);
+    if (size < sizeof(Gdiplus::PropertyItem)) return {};
+    std::vector<BYTE> buffer(size);
+    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+    if (bitmap->GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok) return {};
+    const auto* delays = static_cast<const LONG*>(item->value);
+    return std::vector<LONG>(delays, delays + item->length / sizeof(LONG));
+}
+
 TEST_F(VuruzoSkinImage, ObjectsShareOneDecodePerPathButOwnTheirBitmaps) {
     const std::wstring red = theme.Path(L"img\\red.png");
     EXPECT_EQ(UIGetImageDecodeCount(red.c_str()), 0);
@@ -163,16 +180,7 @@ TEST_F(VuruzoSkinImage, AnimatedGifFramesDelaysAndIndependentSelection) {
     EXPECT_EQ(a->GetFrameCount(), 3u);
     ASSERT_NE(a->GetImage(), b->GetImage());
 
-    Gdiplus::Bitmap* bitmap = a->GetImage();
-    const UINT size = bitmap->GetPropertyItemSize(0x5100);
-    ASSERT_GE(size, sizeof(Gdiplus::PropertyItem) + 12);
-    std::vector<BYTE> buffer(size);
-    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
-    ASSERT_EQ(bitmap->GetPropertyItem(0x5100, size, item), Gdiplus::Ok);
-    const auto* delays = static_cast<const LONG*>(item->value);
-    EXPECT_EQ(delays[0], 5);
-    EXPECT_EQ(delays[1], 20);
-    EXPECT_EQ(delays[2], 30);
+    EXPECT_EQ(FrameDelays(a->GetImage()), (std::vector<LONG>{5, 20, 30}));
 
     // Each object selects its own frame.
     const GUID time = Gdiplus::FrameDimensionTime;
@@ -193,6 +201,51 @@ TEST_F(VuruzoSkinImage, AnimatedGifFramesDelaysAndIndependentSelection) {
     ASSERT_NE(frame2, nullptr);
     EXPECT_EQ(PixelOf(static_cast<Gdiplus::Bitmap*>(frame2), 0, 0), RGB(0, 0, 255));
     EXPECT_EQ(PixelOf(static_cast<Gdiplus::Bitmap*>(animation.GetImage(7)), 0, 0), RGB(0, 0, 255));  // clamped
+}
+
+// Frame 0 takes the global colour table (a transparent corner, one gray
+// pixel), frame 1 a table of its own; a still image holds the same colours.
+TEST_F(VuruzoSkinImage, ColorizedAnimatedImagesTintEveryFrameAsAStillImageOfTheSameColours) {
+    constexpr uint32_t kRed = 0xC04020, kGray = 0x808080, kBlue = 0x2050F0;
+    std::vector<BYTE> first(16, 1), second(16, 1);
+    first[0] = 0;
+    first[15] = 2;
+    theme.WriteBytes(L"img\\two.gif", skintest::MakeGif(4, 4, {first, second}, {5, 25}, {0xFF00FF, kRed, kGray},
+                                                        {{}, {0xFF00FF, kBlue}}));
+    const uint32_t stillColours[] = {kRed, kGray, kBlue};
+    theme.WritePng(L"img\\still.png", 3, 1, [&](int x, int) { return 0xFF000000u | stillColours[x]; });
+    auto asColour = [](uint32_t rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); };
+
+    const struct {
+        COLORREF tint;
+        bool colorize;
+    } cases[] = {{RGB(0, 160, 80), true}, {RGB(0, 160, 80), false}, {CLR_NONE, true}};
+    const GUID time = Gdiplus::FrameDimensionTime;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tint " << std::hex << c.tint << " colorize " << c.colorize);
+        UISetColorizeTint(c.tint);
+        ObjectPtr gif = NewObject(), still = NewObject();
+        ASSERT_EQ(gif->SetImage(L"img\\two.gif", false, c.colorize), S_OK);
+        ASSERT_EQ(still->SetImage(L"img\\still.png", false, c.colorize), S_OK);
+        Gdiplus::Bitmap* frames = gif->GetImage();
+        ASSERT_NE(frames, nullptr);
+        EXPECT_EQ(gif->GetFrameCount(), 2u);
+        EXPECT_EQ(frames->GetFrameCount(&time), 2u);
+        EXPECT_EQ(FrameDelays(frames), (std::vector<LONG>{5, 25}));
+
+        const bool tinted = c.colorize && c.tint != CLR_NONE;
+        ASSERT_EQ(frames->SelectActiveFrame(&time, 0), Gdiplus::Ok);
+        EXPECT_EQ(PixelOf(frames, 1, 1), PixelOf(still->GetImage(), 0, 0));
+        EXPECT_EQ(PixelOf(frames, 3, 3), PixelOf(still->GetImage(), 1, 0));
+        EXPECT_EQ(PixelOf(frames, 1, 1) != asColour(kRed), tinted);
+        EXPECT_EQ(AlphaOf(frames, 0, 0), 0) << "the transparent index stays transparent";
+        ASSERT_EQ(frames->SelectActiveFrame(&time, 1), Gdiplus::Ok);
+        EXPECT_EQ(PixelOf(frames, 1, 1), PixelOf(still->GetImage(), 2, 0));
+        EXPECT_EQ(PixelOf(frames, 1, 1) != asColour(kBlue), tinted);
+        // Back to the first frame: the tint is in the file the frames come from.
+        ASSERT_EQ(frames->SelectActiveFrame(&time, 0), Gdiplus::Ok);
+        EXPECT_EQ(PixelOf(frames, 2, 2), PixelOf(still->GetImage(), 0, 0));
+    }
 }
 
 TEST_F(VuruzoSkinImage, AnimationFollowsElapsedTimeNotCalls) {

@@ -138,8 +138,11 @@ inline std::string Hex(COLORREF c) {
 // hundredths of a second, palette entries 0x00RRGGBB (index 0 transparent).
 // The LZW stream sends a clear code before its table would grow, so every
 // code keeps the first width.
+// A frame with a non-empty entry in localPalettes carries that colour table of
+// its own instead of using the global one.
 inline std::vector<BYTE> MakeGif(int w, int h, const std::vector<std::vector<BYTE>>& frames,
-                                 const std::vector<int>& delays, const std::vector<uint32_t>& palette) {
+                                 const std::vector<int>& delays, const std::vector<uint32_t>& palette,
+                                 const std::vector<std::vector<uint32_t>>& localPalettes = {}) {
     std::vector<BYTE> out = {'G', 'I', 'F', '8', '9', 'a'};
     auto u16 = [&](int v) {
         out.push_back(static_cast<BYTE>(v & 0xFF));
@@ -151,12 +154,15 @@ inline std::vector<BYTE> MakeGif(int w, int h, const std::vector<std::vector<BYT
     out.push_back(0xF0 | (bits - 1));
     out.push_back(0);
     out.push_back(0);
-    for (int i = 0; i < 256; ++i) {
-        const uint32_t c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : 0;
-        out.push_back(static_cast<BYTE>(c >> 16));
-        out.push_back(static_cast<BYTE>(c >> 8));
-        out.push_back(static_cast<BYTE>(c));
-    }
+    auto table = [&](const std::vector<uint32_t>& colours) {
+        for (int i = 0; i < 256; ++i) {
+            const uint32_t c = i < static_cast<int>(colours.size()) ? colours[static_cast<size_t>(i)] : 0;
+            out.push_back(static_cast<BYTE>(c >> 16));
+            out.push_back(static_cast<BYTE>(c >> 8));
+            out.push_back(static_cast<BYTE>(c));
+        }
+    };
+    table(palette);
     const char loop[] = "\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00";
     out.insert(out.end(), loop, loop + 19);
     const int clear = 1 << bits, end = clear + 1, width = bits + 1;
@@ -171,7 +177,9 @@ inline std::vector<BYTE> MakeGif(int w, int h, const std::vector<std::vector<BYT
         u16(0);
         u16(w);
         u16(h);
-        out.push_back(0);
+        const bool local = f < localPalettes.size() && !localPalettes[f].empty();
+        out.push_back(local ? static_cast<BYTE>(0x80 | (bits - 1)) : 0);
+        if (local) table(localPalettes[f]);
         std::vector<int> codes = {clear};
         int run = 0;
         for (BYTE index : frames[f]) {

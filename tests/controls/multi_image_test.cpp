@@ -16,6 +16,7 @@
 #include "support/component_test.h"
 #include "support/gdi_counter.h"
 #include "support/message_recorder.h"
+#include "vuruzo/colorize.h"
 
 namespace {
 
@@ -215,6 +216,32 @@ TEST_F(MultiImageTest, OneCopyAtATimeMovesOnAfterEachFullCycle) {
     Timer(m, m->TimerId());
     const auto dib = Painted(m, 100, 10);
     for (int copy = 0; copy < 3; ++copy) EXPECT_EQ(dib->At(copy * 10 + 5, 5), frame1) << copy;
+}
+
+TEST_F(MultiImageTest, AColorizedGifIsTintedInEveryFrame) {
+    struct TintScope {
+        explicit TintScope(COLORREF tint) { UISetColorizeTint(tint); }
+        ~TintScope() { UISetColorizeTint(CLR_NONE); }
+    } tint(RGB(255, 160, 0));
+    gif_ = testgif::WriteGif(L"multi_image_tinted", 10, 10, {5, 5});
+    written_.push_back(gif_);
+    M* m = MakeAt(RECT{0, 0, 100, 10});
+    ASSERT_NE(m, nullptr);
+    m->m_bColorize = TRUE;
+    ASSERT_EQ(Props(m)->SetProperty(L"FlashOnebyOne", Bool(false)), S_OK);
+    ASSERT_EQ(Props(m)->SetProperty(L"Image", Bstr(gif_.c_str())), S_OK);
+    Times(m, 0, 2);
+    ASSERT_TRUE(m->IsAnimating());
+    for (int frame : {0, 1, 0}) {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(m->Frames().CurrentFrame(), frame);
+        const COLORREF want = UIColorize(testgif::kFrameColours[frame]);
+        ASSERT_NE(want, testgif::kFrameColours[frame]);
+        const auto dib = Painted(m, 100, 10);
+        EXPECT_EQ(dib->At(5, 5), want);
+        EXPECT_EQ(dib->At(15, 5), want);
+        Timer(m, m->TimerId());
+    }
 }
 
 TEST_F(MultiImageTest, AfterAReloadTheAnimationRestartsUnderItsNewTimer) {

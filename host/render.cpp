@@ -41,33 +41,6 @@ bool IsWindowComponent(IUIComponent* component) {
     return true;
 }
 
-// Brings a top-level window onto the screen for its lifetime and then puts
-// it back where it was.
-class OnScreen {
-public:
-    // `atLeast`: a size the window takes meanwhile when it is smaller.
-    explicit OnScreen(HWND window, SIZE atLeast = SIZE{0, 0}) : window_(window) {
-        if (!window_ || !GetWindowRect(window_, &home_)) {
-            window_ = nullptr;
-            return;
-        }
-        const int w = std::max<int>(home_.right - home_.left, atLeast.cx);
-        const int h = std::max<int>(home_.bottom - home_.top, atLeast.cy);
-        SetWindowPos(window_, HWND_TOP, 0, 0, w, h, SWP_NOACTIVATE);
-    }
-    ~OnScreen() {
-        if (window_)
-            SetWindowPos(window_, nullptr, home_.left, home_.top, home_.right - home_.left, home_.bottom - home_.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    OnScreen(const OnScreen&) = delete;
-    OnScreen& operator=(const OnScreen&) = delete;
-
-private:
-    HWND window_;
-    RECT home_ = {};
-};
-
 }  // namespace
 
 Stage::Stage(std::wstring themeFolder) : themeFolder_(std::move(themeFolder)) {

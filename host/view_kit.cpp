@@ -90,6 +90,22 @@ Picture CaptureWindowWithChildren(HWND hwnd) {
     return picture;
 }
 
+OnScreen::OnScreen(HWND window, SIZE atLeast) : window_(window) {
+    if (!window_ || !GetWindowRect(window_, &home_)) {
+        window_ = nullptr;
+        return;
+    }
+    const int w = std::max<int>(home_.right - home_.left, atLeast.cx);
+    const int h = std::max<int>(home_.bottom - home_.top, atLeast.cy);
+    SetWindowPos(window_, HWND_TOP, 0, 0, w, h, SWP_NOACTIVATE);
+}
+
+OnScreen::~OnScreen() {
+    if (window_)
+        SetWindowPos(window_, nullptr, home_.left, home_.top, home_.right - home_.left, home_.bottom - home_.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 IUIComponent* ChildAt(IUIComponent* parent, long index) {
     IUIComponent* child = nullptr;
     if (!parent || FAILED(parent->GetChildComponent(index, &child)) || !child) return nullptr;
@@ -103,6 +119,14 @@ ATL::CComPtr<IUIProperty> PropertiesOf(IUIComponent* component) {
     if (component && SUCCEEDED(component->QueryInterface(UIID_Property, &raw)) && raw)
         props.Attach(static_cast<IUIProperty*>(raw));
     return props;
+}
+
+CNoneWindowComponentBase* WindowlessBase(IUIComponent* component) {
+    void* raw = nullptr;
+    if (!component || FAILED(component->QueryInterface(UIID_CUIComponent, &raw)) || !raw) return nullptr;
+    auto* base = static_cast<CUIComponent*>(raw);
+    base->Release();
+    return static_cast<CNoneWindowComponentBase*>(base);
 }
 
 void SetProperty(IUIComponent* component, const wchar_t* name, const _variant_t& value) {

@@ -57,10 +57,31 @@ Picture CaptureWindowWithChildren(HWND hwnd);
 // its parent's client area (width x height) at the child's place.
 void PasteChildWindow(std::vector<uint32_t>& pixels, int width, int height, HWND parent, HWND child);
 
+// Brings a top-level window onto the screen for its lifetime and then puts
+// it back where it was; for what is drawn on the screen only.
+class OnScreen {
+public:
+    // `atLeast`: a size the window takes meanwhile when it is smaller.
+    explicit OnScreen(HWND window, SIZE atLeast = SIZE{0, 0});
+    ~OnScreen();
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+
+private:
+    HWND window_;
+    RECT home_ = {};
+};
+
 // A component's child at an index, borrowed (the parent holds it).
 IUIComponent* ChildAt(IUIComponent* parent, long index);
 
 ATL::CComPtr<IUIProperty> PropertiesOf(IUIComponent* component);
+
+// The framework base of a component known to be windowless, borrowed (the
+// component holds it); null when it answers no CUIComponent. The library's
+// windowless components derive from this base alone, so its address is
+// theirs: the ID of their own timers on the host.
+CNoneWindowComponentBase* WindowlessBase(IUIComponent* component);
 
 // Sets one property by name; nothing when the component has no properties.
 void SetProperty(IUIComponent* component, const wchar_t* name, const _variant_t& value);

@@ -354,9 +354,12 @@ Picture ToolBarButtonLooks(const std::wstring&) {
 }
 
 // A panel of its own for windowless components side by side; each made by
-// `dress` (index, component) after creation at its rectangle.
+// `dress` (index, component) after creation at its rectangle. `finish`, when
+// given, runs after the capture (panel, its window, the capture) and may
+// paste in what the components draw on the screen only.
 Picture PanelOf(const wchar_t* className, int count, int columns, SIZE cell, SIZE item,
-                void (*dress)(int index, IUIComponent* component)) {
+                void (*dress)(int index, IUIComponent* component),
+                void (*finish)(IUIComponent* panel, HWND hwnd, Picture& view) = nullptr) {
     Picture view;
     const BagPtr bag = NewBag();
     if (!bag) return view;
@@ -385,6 +388,7 @@ Picture PanelOf(const wchar_t* className, int count, int columns, SIZE cell, SIZ
         component->Release();  // the panel holds it
     }
     if (hwnd) view = CaptureWindow(hwnd);
+    if (hwnd && finish && !view.Empty()) finish(panel, hwnd, view);
     panel->DestroyComponent();
     panel->Release();
     return view;
@@ -466,47 +470,105 @@ void DressGroupBox(int index, IUIComponent* box) {
     SetProperty(box, L"Caption", index == 0 ? L"Sound" : L"");
 }
 
-// Thumbnails after their slide from an old picture to a new one, with the
-// description band; the pointer over the first so its close button shows.
-void DressThumbnail(int index, IUIComponent* thumb) {
-    SetProperty(thumb, L"ImageLayout", _variant_t(2L));
-    SetProperty(thumb, L"CloseBtnImg", L"TooltipCtrl\\delete_iocn.png");
-    const BagPtr slide = NewBag();
-    if (!slide) return;
-    Put(slide, L"bstrNewImage", index == 0 ? L"TMCtrl\\folder.png" : L"common\\date_bk.png");
-    Put(slide, L"bstrOldImage", index == 0 ? L"common\\date_bk.png" : L"TMCtrl\\folder.png");
-    Put(slide, L"bstrDescription", index == 0 ? L"Shared folder" : L"Calendar");
-    Put(slide, L"bLeft2right", long(index == 0));
-    thumb->Execute(821, slide);
-    // The slide runs on the host's 10 ms timer: 21 ticks.
-    const DWORD end = GetTickCount() + 600;
-    MSG msg;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(5);
-    }
+// Sends a windowless component's own host timer `ticks` times.
+void TickOwnTimer(IUIComponent* component, int ticks) {
     HWND host = nullptr;
-    thumb->UIGetHostWindow(&host);
-    if (host && index == 0) SendMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(4 + (200 - 15) / 2 - 5, 4 + 50 - 5));
+    if (FAILED(component->UIGetHostWindow(&host)) || !host) return;
+    const WPARAM id = reinterpret_cast<WPARAM>(WindowlessBase(component));
+    for (int i = 0; i < ticks && id; ++i) SendMessageW(host, WM_TIMER, id, 0);
 }
 
-// Multi-state images: the slider's two-state strip as one state and its
-// gray copy, five copies of which 60 % in colour; the loading GIF as four
-// copies, one animated at a time.
-void DressMultiImage(int index, IUIComponent* image) {
-    if (index == 0) {
-        SetProperty(image, L"StateCount", _variant_t(1L));
-        SetProperty(image, L"HasGrayImage", _variant_t(true));
-        SetProperty(image, L"MergeRatio", _variant_t(0.6));
-        SetProperty(image, L"Image", L"common\\slider_thumb_state.png");
-    } else {
-        SetProperty(image, L"Image", L"common\\loading.gif");
-    }
+// Starts a thumbnail's slide from one picture of the default theme to
+// another, with a description band.
+void StartSlide(IUIComponent* thumb, const wchar_t* from, const wchar_t* to, const wchar_t* description,
+                bool leftToRight) {
+    const BagPtr slide = NewBag();
+    if (!slide) return;
+    Put(slide, L"bstrNewImage", to);
+    Put(slide, L"bstrOldImage", from);
+    Put(slide, L"bstrDescription", description);
+    Put(slide, L"bLeft2right", long(leftToRight));
+    thumb->Execute(821, slide);
+}
+
+// Thumbnails: the first after its whole slide (its 10 ms timer sent 21
+// times), with the description band and the pointer over the picture so its
+// close button shows; the second is slid in `CatchHalfSlid`.
+void DressThumbnail(int index, IUIComponent* thumb) {
+    SetProperty(thumb, L"ImageLayout", _variant_t(2L));
+    SetProperty(thumb, L"CloseBtnImg", L"common\\thumb_close.png");
+    if (index != 0) return;
+    StartSlide(thumb, L"appcenter\\icon_photos.png", L"TMCtrl\\commodity_sample.png", L"Commodity", true);
+    TickOwnTimer(thumb, 21);
+    HWND host = nullptr;
+    RECT rc{};
+    thumb->UIGetHostWindow(&host);
+    thumb->UIGetRect(&rc);
+    if (host) SendMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 100, rc.top + 45));
+}
+
+// The second thumbnail caught half-way through its slide (step 10 of 20).
+// The slide's steps are drawn on the host window's screen DC only: the panel
+// comes on screen, the slide is driven by its timer and that part of the
+// screen is pasted into the capture.
+void CatchHalfSlid(IUIComponent* panel, HWND hwnd, Picture& view) {
+    IUIComponent* thumb = ChildAt(panel, 1);
+    RECT rc{};
+    if (!thumb || FAILED(thumb->UIGetRect(&rc))) return;
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    const OnScreen shown(hwnd);
+    UpdateWindow(hwnd);
+    StartSlide(thumb, L"TMCtrl\\commodity_sample.png", L"appcenter\\icon_mail.png", L"Mail", false);
+    TickOwnTimer(thumb, 10);
+    const std::vector<uint32_t> part = Capture(w, h, [&](HDC dc) {
+        const WTL::CClientDC screen(hwnd);
+        BitBlt(dc, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    });
+    Place(view.pixels, view.width, view.height, part, rc.left, rc.top, w, h);
+}
+
+// Multi-state images of the default theme's star strip (three states and
+// their gray copies, 16 pixels each): repeat counts 2, 1, 3 in colour;
+// counts 4, 1, 1 with "MergeRatio" 0.5, gray past the first half; and four
+// copies of the animated dot, one animated at a time, its copy a frame ahead.
+// `colorize`: the images are loaded with the colorize flag.
+void DressMultiImageWith(int index, IUIComponent* image, bool colorize) {
+    if (colorize)
+        if (CNoneWindowComponentBase* base = WindowlessBase(image)) base->m_bColorize = TRUE;
     const BagPtr times = NewBag();
     if (!times) return;
+    if (index < 2) {
+        SetProperty(image, L"StateCount", _variant_t(3L));
+        SetProperty(image, L"HasGrayImage", _variant_t(true));
+        if (index == 1) SetProperty(image, L"MergeRatio", _variant_t(0.5));
+        SetProperty(image, L"Image", L"common\\multi_state.png");
+        const long counts[2][3] = {{2, 1, 3}, {4, 1, 1}};
+        for (long state = 0; state < 3; ++state) {
+            Put(times, L"State", state);
+            Put(times, L"Times", counts[index][state]);
+            image->Execute(800, times);
+        }
+        return;
+    }
+    SetProperty(image, L"Image", L"common\\multi_anim.gif");
     Put(times, L"State", 0L);
-    Put(times, L"Times", index == 0 ? 5L : 4L);
+    Put(times, L"Times", 4L);
     image->Execute(800, times);
+    TickOwnTimer(image, 1);
+}
+
+void DressMultiImage(int index, IUIComponent* image) { DressMultiImageWith(index, image, false); }
+void DressColorizedMultiImage(int index, IUIComponent* image) { DressMultiImageWith(index, image, true); }
+
+// The multi-state images as they are, and beside them the same loaded with
+// the colorize flag under a blue tint (set for this view only).
+Picture MultiImageLooks(const std::wstring&) {
+    const Picture plain = PanelOf(L"MultiImage", 3, 1, SIZE{104, 22}, SIZE{96, 18}, DressMultiImage);
+    const COLORREF before = UIGetColorizeTint();
+    UISetColorizeTint(RGB(0, 120, 255));
+    const Picture tinted = PanelOf(L"MultiImage", 3, 1, SIZE{104, 22}, SIZE{96, 18}, DressColorizedMultiImage);
+    UISetColorizeTint(before);
+    return SideBySide(plain, tinted);
 }
 
 }  // namespace
@@ -539,12 +601,10 @@ std::vector<ClassView> ControlViews() {
     };
     views.emplace_back(L"ImageThumb");
     views.back().beside = [](const std::wstring&) {
-        return PanelOf(L"ImageThumb", 2, 1, SIZE{210, 110}, SIZE{200, 100}, DressThumbnail);
+        return PanelOf(L"ImageThumb", 2, 1, SIZE{210, 110}, SIZE{200, 100}, DressThumbnail, CatchHalfSlid);
     };
     views.emplace_back(L"MultiImage");
-    views.back().beside = [](const std::wstring&) {
-        return PanelOf(L"MultiImage", 2, 1, SIZE{200, 24}, SIZE{190, 18}, DressMultiImage);
-    };
+    views.back().beside = MultiImageLooks;
     views.emplace_back(L"SliderBar");
     views.back().capture = RenderSliders;
     views.emplace_back(L"DatePickerCtrl");

@@ -386,6 +386,42 @@ def gif_loading(size, frames):
     return out, palette
 
 
+def rating_star(fill):
+    """16 x 16: a five-pointed star, its left `fill` share gold, the rest pale."""
+    import math
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 7.5 if i % 2 == 0 else 3.2
+        pts.append((8 + r * math.cos(a), 8.3 + r * math.sin(a)))
+    c = Canvas(16, 16)
+    split = 0.5 + 15 * fill
+    c.shape(0, 0, 16, 16, lambda px, py: _in_polygon(px, py, pts), (214, 220, 230, 255))
+    c.shape(0, 0, 16, 16, lambda px, py: px < split and _in_polygon(px, py, pts), (240, 170, 30, 255))
+    return c
+
+
+def grayed(canvas):
+    """The canvas in gray levels of its own lightness, alpha kept."""
+    out = Canvas(canvas.w, canvas.h)
+    for i, (r, g, b, a) in enumerate(canvas.px):
+        level = int(round(0.30 * r + 0.59 * g + 0.11 * b))
+        out.px[i] = [level, level, level, a]
+    return out
+
+
+def gif_pulse(size):
+    """Three frames of a growing dot, red, amber, then green."""
+    palette = [(255, 0, 255), RED[:3], (240, 170, 30), GREEN[:3]]
+    out = []
+    for k in range(3):
+        r2 = (3.5 + 2 * k) ** 2
+        rows = [[k + 1 if (x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2 <= r2 else 0 for x in range(size)]
+                for y in range(size)]
+        out.append(rows)
+    return out, palette
+
+
 def images():
     """(relative path, canvas) of every PNG of the theme."""
     edit_states = [(WHITE, BORDER), (WHITE, BORDER_HOT), (FACE_OFF, BORDER_OFF)]
@@ -571,6 +607,18 @@ def images():
     slider_states = [(FACE_OFF, BORDER_OFF), (ACCENT_LIGHT, ACCENT)]
     yield r"common\slider_track_state.png", strip(box_frames(40, 6, slider_states))
     yield r"common\slider_thumb_state.png", strip(box_frames(16, 12, [(FACE_OFF, BORDER_OFF), (FACE_HOT, ACCENT)]))
+    # The image thumbnail's close button, drawn at its own size at the
+    # picture's top-right corner while the pointer is over the picture.
+    thumb_close = Canvas(16, 16)
+    thumb_close.circle(8, 8, 7.5, (40, 44, 52, 210))
+    thumb_close.line(5, 5, 11, 11, WHITE, 1.5)
+    thumb_close.line(11, 5, 5, 11, WHITE, 1.5)
+    yield r"common\thumb_close.png", thumb_close
+    # The multi-state image's strip: three states of a rating star (full,
+    # half, empty) followed by their gray copies, for "StateCount" 3 with
+    # "HasGrayImage" on. Its animated picture is common\multi_anim.gif.
+    stars = [rating_star(fill) for fill in (1.0, 0.5, 0.0)]
+    yield r"common\multi_state.png", strip(stars + [grayed(star) for star in stars])
     # Images the components of the panels, tooltips and simple controls use.
     yield r"common\button_small.png", strip(box_frames(30, 22, button_states))
     yield r"common\superTable_High_back.png", strip(box_frames(40, 24, button_states[:4]))
@@ -707,6 +755,8 @@ def main():
         write_gif(os.path.join(root, *name.split("\\")), frames, [10] * len(frames), palette)
     offline = [[[1 if v else 0 for v in row] for row in frames[0]]]
     write_gif(os.path.join(root, "TMCtrl", "offline.gif"), offline, [0], palette)
+    pulse, pulse_palette = gif_pulse(16)
+    write_gif(os.path.join(root, "common", "multi_anim.gif"), pulse, [25] * len(pulse), pulse_palette)
     return 0
 
 

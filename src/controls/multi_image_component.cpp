@@ -164,7 +164,6 @@ void CMultiImageComponent::StopTimer() {
 void CMultiImageComponent::OnAnimationTimer() {
     if (!IsVisible()) return;
     const UINT_PTR id = timerId_;
-    StopTimer();
     const int frames = image_.FrameCount();
     int next = image_.CurrentFrame() + 1;
     if (next >= frames) {
@@ -175,10 +174,13 @@ void CMultiImageComponent::OnAnimationTimer() {
     if (image_.Object().Raw() && image_.Object()->GetImage())
         image_.SetCurrentFrame(next < 0 ? 0 : (next >= frames ? frames - 1 : next));
     const int delay = image_.FrameDelay(next);
-    if (delay > 0) {
-        StartTimer(id, delay);
-        InvalidateRect(nullptr, TRUE);
+    if (delay <= 0) {
+        StopTimer();
+        return;
     }
+    // A timer already running at this period goes on; only a new period re-arms it.
+    if (static_cast<UINT>(delay) != timerPeriod_) StartTimer(id, delay);
+    InvalidateRect(nullptr, TRUE);
 }
 
 void CMultiImageComponent::OnDestroyComponent() {
@@ -315,12 +317,18 @@ void CMultiImageComponent::DrawAnimatedCopies(HDC dc) {
     if (!current) return;
     const int iw = static_cast<int>(current->GetWidth()), ih = static_cast<int>(current->GetHeight());
     const long copies = repeats_.front();
-    for (long i = 0; i < copies; ++i) {
-        const bool animated = !flashOneByOne_ || i == flashIndex_;
-        Gdiplus::Bitmap* picture = image_.GetFrame(animated ? -1 : 0);
-        const Gdiplus::Rect box(rc.left + static_cast<int>(i) * iw, rc.top, iw, ih);
-        Gdiplus::Region region(box);
-        CUIComponent::DrawGdiplusImage(graphics, picture, copyLayout_, box, &region);
+    // The still copies (frame 0) first, then the animated ones: each frame
+    // change of a GIF decodes it again, so the bitmap changes frame at most
+    // twice a paint and ends on the current frame.
+    for (const bool animatedPass : {false, true}) {
+        for (long i = 0; i < copies; ++i) {
+            const bool animated = !flashOneByOne_ || i == flashIndex_;
+            if (animated != animatedPass) continue;
+            Gdiplus::Bitmap* picture = image_.GetFrame(animated ? -1 : 0);
+            const Gdiplus::Rect box(rc.left + static_cast<int>(i) * iw, rc.top, iw, ih);
+            Gdiplus::Region region(box);
+            CUIComponent::DrawGdiplusImage(graphics, picture, copyLayout_, box, &region);
+        }
     }
     image_.GetFrame(-1);
 }

@@ -263,7 +263,9 @@ TEST_F(RemindTest, ThePlayAndBrowseButtonsDrawTheirImages) {
         ASSERT_EQ(shot.height, 16);
         // Only the browse button has the background strip (the play button
         // stands on the row).
-        if (slot == RemindRow::kBrowse) EXPECT_EQ(shot.At(10, 1), pixel(L"remind_button_bk.png", 10, 1));
+        if (slot == RemindRow::kBrowse) {
+            EXPECT_EQ(shot.At(10, 1), pixel(L"remind_button_bk.png", 10, 1));
+        }
         // The 12 x 12 icon, centred in the 20 x 16 button.
         const int iconLeft = 4, iconTop = 2;
         const wchar_t* icon = slot == RemindRow::kPlay ? L"remind_play.png" : L"remind_browse.png";

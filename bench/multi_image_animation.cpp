@@ -4,9 +4,11 @@
 // same 16 x 16 size in the same 10 x 10 grid of a 200 x 200 host:
 // - "MultiImage" components (one copy each) on a framework panel: their
 //   WM_TIMER sent to the panel with each component's stored timer ID, then
-//   the panel's paint pass (RedrawWindow, RDW_UPDATENOW); apart from the
-//   rounds, the paint pass without a frame change, the frame changes alone
-//   and the panel's routing of a WM_TIMER no image answers;
+//   the panel's paint pass (RedrawWindow, RDW_UPDATENOW), measured after a
+//   first cycle in which each image decodes and keeps its frames (timed on
+//   its own); apart from the rounds, the paint pass without a frame change,
+//   the frame changes alone and the panel's routing of a WM_TIMER no image
+//   answers;
 // - the floor: a bare GDI+ loop that selects the frame and draws it into a
 //   memory DC, once per image, all from one bitmap; and the same loop with
 //   a bitmap of its own per image, as each component holds one;
@@ -65,6 +67,8 @@ struct Result {
     double stillPaintSeconds = 0;  // the component's paint pass without a frame change, as many times
     double selectSeconds = 0;      // the components' frame changes alone, as many rounds
     double routingSeconds = 0;     // N foreign WM_TIMER through the panel, as many rounds
+    double firstCycleSeconds = 0;  // the component's first cycle, before the measured rounds
+    int firstCycleRounds = 0;
     double PerRound() const { return rounds > 0 ? seconds / rounds : 0; }
 };
 
@@ -124,7 +128,10 @@ Result ComponentSide(int images, int rounds, int* frameCount) {
     if (ready) {
         *frameCount = parts.front()->Frames().FrameCount();
         PaintNow(host);
-        for (int round = 0; round < rounds; ++round) {
+        // One round: every image's timer, then the paint; counted into r
+        // unless it is the first cycle, in which each image decodes each
+        // frame once and keeps it.
+        const auto round = [&](bool counted) {
             std::vector<int> before(parts.size());
             for (size_t i = 0; i < parts.size(); ++i) before[i] = parts[i]->Frames().CurrentFrame();
             const LARGE_INTEGER t0 = bench::Now();
@@ -136,6 +143,10 @@ Result ComponentSide(int images, int rounds, int* frameCount) {
             PaintNow(host);
             GdiFlush();
             const LARGE_INTEGER t3 = bench::Now();
+            if (!counted) {
+                r.firstCycleSeconds += Seconds(t0, t1) + Seconds(t2, t3);
+                return;
+            }
             r.timerSeconds += Seconds(t0, t1);
             r.seconds += Seconds(t0, t1) + Seconds(t2, t3);
             for (size_t i = 0; i < parts.size(); ++i)
@@ -143,7 +154,10 @@ Result ComponentSide(int images, int rounds, int* frameCount) {
             if (invalid) ++r.paintedRounds;
             r.pixels += 16LL * 16 * images;
             ++r.rounds;
-        }
+        };
+        for (int i = 0; i < *frameCount; ++i) round(false);
+        r.firstCycleRounds = *frameCount;
+        for (int i = 0; i < rounds; ++i) round(true);
         // Where a round's time goes: the paint pass with no frame change,
         // and the frame changes alone on each component's own bitmap.
         const LARGE_INTEGER p0 = bench::Now();
@@ -163,7 +177,7 @@ Result ComponentSide(int images, int rounds, int* frameCount) {
             for (size_t i = 0; i < parts.size(); ++i) SendMessageW(host, WM_TIMER, 1, 0);
         r.routingSeconds = Seconds(w0, bench::Now());
         std::vector<Gdiplus::Bitmap*> bitmaps;
-        for (CMultiImageComponent* p : parts) bitmaps.push_back(p->Frames().GetFrame(-1));
+        for (CMultiImageComponent* p : parts) bitmaps.push_back(p->Frames().Object()->GetImage());
         std::sort(bitmaps.begin(), bitmaps.end());
         r.bitmaps = static_cast<int>(std::unique(bitmaps.begin(), bitmaps.end()) - bitmaps.begin());
     } else {
@@ -342,6 +356,10 @@ int main(int argc, char** argv) {
                             "", c.timerSeconds / cr * 1000.0, (c.seconds - c.timerSeconds) / cr * 1000.0,
                             c.stillPaintSeconds / cr * 1000.0, "", c.selectSeconds / cr * 1000.0, images,
                             c.routingSeconds / cr * 1000.0);
+                if (c.firstCycleRounds > 0)
+                    std::printf("  %-13s before them, the first cycle (%d rounds, each image decoding and keeping "
+                                "its frames): %.3f ms a round\n",
+                                "", c.firstCycleRounds, c.firstCycleSeconds / c.firstCycleRounds * 1000.0);
                 PrintSide(names[kFloor], sides[kFloor][n], "SelectActiveFrame + DrawImage per image, one memory DC");
                 PrintSide(names[kOwnFloor], sides[kOwnFloor][n],
                           "the same, each image from a bitmap of its own, as each component has");

@@ -52,12 +52,20 @@ Gdiplus::Bitmap* CMultiImageComponent::CImageParameter::GetFrame(int frame) {
         object->SetModify(false);
     }
     Gdiplus::Bitmap* bitmap = object->GetImage();
-    if (bitmap && frames_ > 1) {
-        int index = frame < 0 ? current_ : frame;
-        if (index >= frames_) index = frames_ - 1;
-        bitmap->SelectActiveFrame(&dimension_, static_cast<UINT>(index));
-    }
-    return bitmap;
+    if (!bitmap || frames_ <= 1) return bitmap;
+    int index = frame < 0 ? current_ : frame;
+    if (index >= frames_) index = frames_ - 1;
+    if (index < 0) index = 0;
+    std::unique_ptr<Gdiplus::Bitmap>* copy =
+        static_cast<size_t>(index) < copies_.size() ? &copies_[static_cast<size_t>(index)] : nullptr;
+    if (copy && *copy) return copy->get();
+    bitmap->SelectActiveFrame(&dimension_, static_cast<UINT>(index));
+    if (!copy) return bitmap;
+    const INT w = static_cast<INT>(bitmap->GetWidth()), h = static_cast<INT>(bitmap->GetHeight());
+    copy->reset(bitmap->Clone(0, 0, w, h, PixelFormat32bppARGB));
+    if (*copy && (*copy)->GetLastStatus() == Gdiplus::Ok) return copy->get();
+    copy->reset();
+    return bitmap;  // on the frame asked for
 }
 
 void CMultiImageComponent::CImageParameter::ReadFrames() {
@@ -89,6 +97,9 @@ void CMultiImageComponent::CImageParameter::ReadFrames() {
         }
     }
     current_ = 0;
+    copies_.clear();
+    const unsigned long long bytes = 4ull * bitmap->GetWidth() * bitmap->GetHeight() * static_cast<unsigned>(frames_);
+    if (frames_ > 1 && bytes <= kMaxFrameCopyBytes) copies_.resize(static_cast<size_t>(frames_));
 }
 
 int CMultiImageComponent::CImageParameter::FrameDelay(int i) const noexcept {
@@ -110,7 +121,8 @@ long CMultiImageComponent::GetImage(VARIANT* out) {
 long CMultiImageComponent::SetImage(VARIANT value) {
     StopTimer();
     const wchar_t* path = V_VT(&value) == VT_BSTR ? V_BSTR(&value) : nullptr;
-    Gdiplus::Bitmap* before = image_.GetFrame(-1);
+    image_.GetFrame(-1);  // takes in a reload the framework made
+    Gdiplus::Bitmap* before = image_.Object().Raw() ? image_.Object()->GetImage() : nullptr;
     image_.Object().SetImage(core::OrEmpty(path), false, m_bColorize != FALSE);
     CResImageObject* object = image_.Object().Raw();
     if (object && reload_ && !m_bColorize) object->EnableReload(true);

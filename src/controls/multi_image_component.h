@@ -13,6 +13,7 @@
 
 #include <gdiplus.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,13 @@ public:
         CImageParameter(const CImageParameter&) = delete;
         CImageParameter& operator=(const CImageParameter&) = delete;
 
-        // The bitmap with frame `frame` (-1: the current one) selected; null
-        // without a picture.
+        // Frame `frame` (-1: the current one) of the picture; null without a
+        // picture. A GIF decodes a frame again each time it is selected, so
+        // the frames of a picture within kMaxFrameCopyBytes are kept as
+        // pixel copies once shown; a larger one is the bitmap with the frame
+        // selected.
         Gdiplus::Bitmap* GetFrame(int frame);
+        static constexpr unsigned long long kMaxFrameCopyBytes = 1ull << 20;
         void ReadFrames();
         // Frame i's delay in ms (GIF hundredths x 10, at least 100); 0 for a
         // still picture; -1 without delays or outside the frames.
@@ -64,6 +69,7 @@ public:
         int current_ = 0;
         CResImageObjectPtr image_;
         std::vector<LONG> delays_;  // hundredths of a second
+        std::vector<std::unique_ptr<Gdiplus::Bitmap>> copies_;  // by frame, once shown; empty: none kept
         bool hasDelays_ = false;
         GUID dimension_{};
         CMultiImageComponent* owner_;

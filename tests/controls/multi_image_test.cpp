@@ -218,6 +218,42 @@ TEST_F(MultiImageTest, OneCopyAtATimeMovesOnAfterEachFullCycle) {
     for (int copy = 0; copy < 3; ++copy) EXPECT_EQ(dib->At(copy * 10 + 5, 5), frame1) << copy;
 }
 
+// A small GIF's frames are kept once shown; one larger than the frames kept
+// is selected on its bitmap each time. Either way every paint shows the
+// current frame, over more than one cycle and after a new picture.
+TEST_F(MultiImageTest, EveryPaintShowsTheCurrentFrameWhetherFramesAreKeptOrNot) {
+    const struct {
+        int size;
+        bool kept;
+    } cases[] = {{10, true}, {400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(4ull * c.size * c.size * 3 <= M::CImageParameter::kMaxFrameCopyBytes, c.kept);
+        gif_ = testgif::WriteGif(L"multi_image_frames_" + std::to_wstring(c.size), c.size, c.size, {5, 5, 5});
+        written_.push_back(gif_);
+        M* m = MakeAt(RECT{0, 0, 100, 10});
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(Props(m)->SetProperty(L"FlashOnebyOne", Bool(false)), S_OK);
+        ASSERT_EQ(Props(m)->SetProperty(L"Image", Bstr(gif_.c_str())), S_OK);
+        Times(m, 0, 1);
+        for (int tick = 0; tick < 7; ++tick) {
+            const int frame = m->Frames().CurrentFrame();
+            ASSERT_EQ(frame, tick % 3);
+            EXPECT_EQ(Painted(m, 100, 10)->At(5, 5), testgif::kFrameColours[frame]) << tick;
+            Timer(m, m->TimerId());
+        }
+        // A new picture of other frames: none of the old ones is shown.
+        const std::wstring other = testgif::WriteGif(L"multi_image_frames_other", 10, 10, {5, 5});
+        written_.push_back(other);
+        ASSERT_EQ(Props(m)->SetProperty(L"Image", Bstr(other.c_str())), S_OK);
+        Timer(m, m->TimerId());
+        EXPECT_EQ(Painted(m, 100, 10)->At(5, 5), testgif::kFrameColours[1]);
+        Timer(m, m->TimerId());
+        EXPECT_EQ(Painted(m, 100, 10)->At(5, 5), testgif::kFrameColours[0]);
+        Destroy(m);
+    }
+}
+
 TEST_F(MultiImageTest, AColorizedGifIsTintedInEveryFrame) {
     struct TintScope {
         explicit TintScope(COLORREF tint) { UISetColorizeTint(tint); }

@@ -331,10 +331,14 @@ TEST_F(SystemMsgTree, ManyPaintsOfALargeTreeLeakNoGdiObjects) {
     ASSERT_EQ(SendMessageW(w, TVM_GETCOUNT, 0, 0), 500);
     SendMessageW(w, TVM_SELECTITEM, TVGN_CARET,
                  SendMessageW(w, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, SendMessageW(w, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
-    // Scrolling and the first paints fill the system's caches.
+    // Scrolling and the first paints fill the system's caches; a move over a
+    // line makes the tooltip (and its fonts) the tree keeps for its life, so
+    // the pointer of the shared display passing over the tree adds nothing.
     SendMessageW(w, WM_VSCROLL, SB_PAGEDOWN, 0);
     SendMessageW(w, WM_VSCROLL, SB_PAGEUP, 0);
     CapturePrintClient(w);
+    SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(60, kRowHeight + kRowHeight / 2));
+    ASSERT_TRUE(tree->ToolTipWindow());
     testsupport::PumpPending();
     testsupport::GdiObjectCounter gdi;
     for (int i = 0; i < 1000; ++i) {

@@ -106,6 +106,28 @@ OnScreen::~OnScreen() {
                      SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+OffScreenPanel::OffScreenPanel(const std::wstring& id, long width, long height) {
+    const BagPtr bag = NewBag();
+    if (!bag) return;
+    Put(bag, L"ID", id.c_str());
+    Put(bag, L"Left", -3000L);
+    Put(bag, L"Top", 0L);
+    Put(bag, L"Width", width);
+    Put(bag, L"Height", height);
+    Put(bag, L"Style", _variant_t(static_cast<unsigned long>(WS_POPUP | WS_VISIBLE)));
+    if (FAILED(CUIHelper::CreateComponent(&panel_, L"Panel", nullptr, bag)) || !panel_) {
+        panel_ = nullptr;
+        return;
+    }
+    panel_->GetHWND(&hwnd_);
+}
+
+OffScreenPanel::~OffScreenPanel() {
+    if (!panel_) return;
+    panel_->DestroyComponent();
+    panel_->Release();
+}
+
 IUIComponent* ChildAt(IUIComponent* parent, long index) {
     IUIComponent* child = nullptr;
     if (!parent || FAILED(parent->GetChildComponent(index, &child)) || !child) return nullptr;

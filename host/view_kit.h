@@ -72,6 +72,23 @@ private:
     RECT home_ = {};
 };
 
+// A visible top-level framework panel left of the screen, for components
+// that draw only through a host; destroyed and released with this object.
+// Get() is null when the framework made none.
+class OffScreenPanel {
+public:
+    OffScreenPanel(const std::wstring& id, long width, long height);
+    ~OffScreenPanel();
+    OffScreenPanel(const OffScreenPanel&) = delete;
+    OffScreenPanel& operator=(const OffScreenPanel&) = delete;
+    IUIComponent* Get() const { return panel_; }
+    HWND Window() const { return hwnd_; }
+
+private:
+    IUIComponent* panel_ = nullptr;
+    HWND hwnd_ = nullptr;
+};
+
 // A component's child at an index, borrowed (the parent holds it).
 IUIComponent* ChildAt(IUIComponent* parent, long index);
 

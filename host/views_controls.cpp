@@ -161,18 +161,10 @@ int LabelTextWidth(const wchar_t* text) {
 // auto-width label; a multi-line label with a forced line break.
 Picture MultiTextLabels(const std::wstring&) {
     Picture view;
-    const BagPtr bag = NewBag();
-    if (!bag) return view;
-    Put(bag, L"ID", L"ID_GALLERY_MULTI_TEXT_LABELS");
-    Put(bag, L"Left", -3000L);
-    Put(bag, L"Top", 0L);
-    Put(bag, L"Width", 230L);
-    Put(bag, L"Height", 150L);
-    Put(bag, L"Style", _variant_t(static_cast<unsigned long>(WS_POPUP | WS_VISIBLE)));
-    IUIComponent* panel = nullptr;
-    if (FAILED(CUIHelper::CreateComponent(&panel, L"Panel", nullptr, bag)) || !panel) return view;
-    HWND hwnd = nullptr;
-    panel->GetHWND(&hwnd);
+    const OffScreenPanel stage(L"ID_GALLERY_MULTI_TEXT_LABELS", 230, 150);
+    IUIComponent* panel = stage.Get();
+    if (!panel) return view;
+    const HWND hwnd = stage.Window();
     // The cut label leaves its second field room for "..." and a little.
     const long cutWidth = LabelTextWidth(L"Cut short: ") + LabelTextWidth(L"...") + 6;
     struct Look {
@@ -223,8 +215,6 @@ Picture MultiTextLabels(const std::wstring&) {
     const int x = 6 + LabelTextWidth(L"Updates: Release notes | ") + LabelTextWidth(L"Download") / 2;
     if (hwnd) SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, 6 + 12));
     if (hwnd) view = CaptureWindow(hwnd);
-    panel->DestroyComponent();
-    panel->Release();
     return view;
 }
 
@@ -237,16 +227,9 @@ Picture UpDownLooks(const std::wstring&) {
         int x, y, bw, bh;
     } looks[] = {{false, false, 8, 8, 16, 32}, {true, false, 40, 16, 32, 16}, {false, true, 88, 8, 16, 32}};
     Picture view;
-    const BagPtr bag = NewBag();
-    if (!bag) return view;
-    Put(bag, L"ID", L"ID_GALLERY_UPDOWNS");
-    Put(bag, L"Left", -3000L);
-    Put(bag, L"Top", 0L);
-    Put(bag, L"Width", 120L);
-    Put(bag, L"Height", 48L);
-    Put(bag, L"Style", _variant_t(static_cast<unsigned long>(WS_POPUP | WS_VISIBLE)));
-    IUIComponent* panel = nullptr;
-    if (FAILED(CUIHelper::CreateComponent(&panel, L"Panel", nullptr, bag)) || !panel) return view;
+    const OffScreenPanel stage(L"ID_GALLERY_UPDOWNS", 120, 48);
+    IUIComponent* panel = stage.Get();
+    if (!panel) return view;
     view.width = 112;
     view.height = 48;
     view.pixels.assign(size_t(view.width) * size_t(view.height), 0xFFFFFFFFu);
@@ -281,8 +264,6 @@ Picture UpDownLooks(const std::wstring&) {
         }
         updown->Release();  // the panel holds it
     }
-    panel->DestroyComponent();
-    panel->Release();
     return view;
 }
 
@@ -290,22 +271,14 @@ Picture UpDownLooks(const std::wstring&) {
 // checked, with the highlight effect, and with the image right and bottom.
 Picture ToolBarButtonLooks(const std::wstring&) {
     Picture view;
-    const BagPtr bag = NewBag();
-    if (!bag) return view;
     constexpr int kWidth = 96, kRow = 36;
     static const wchar_t* const kLooks[] = {L"Normal", L"Hot",       L"Pressed",      L"Disabled",
                                             L"Checked", L"Highlight", L"Right, bottom"};
     constexpr int kCount = 7;
-    Put(bag, L"ID", L"ID_GALLERY_TOOLBAR_BUTTONS");
-    Put(bag, L"Left", -3000L);
-    Put(bag, L"Top", 0L);
-    Put(bag, L"Width", long(kWidth + 8));
-    Put(bag, L"Height", long(kRow * kCount + 4));
-    Put(bag, L"Style", _variant_t(static_cast<unsigned long>(WS_POPUP | WS_VISIBLE)));
-    IUIComponent* panel = nullptr;
-    if (FAILED(CUIHelper::CreateComponent(&panel, L"Panel", nullptr, bag)) || !panel) return view;
-    HWND hwnd = nullptr;
-    panel->GetHWND(&hwnd);
+    const OffScreenPanel stage(L"ID_GALLERY_TOOLBAR_BUTTONS", kWidth + 8, kRow * kCount + 4);
+    IUIComponent* panel = stage.Get();
+    if (!panel) return view;
+    const HWND hwnd = stage.Window();
     for (int i = 0; i < kCount && hwnd; ++i) {
         const BagPtr item = NewBag();
         if (!item) break;
@@ -348,8 +321,6 @@ Picture ToolBarButtonLooks(const std::wstring&) {
         button->Release();  // the panel holds it
     }
     if (hwnd) view = CaptureWindow(hwnd);
-    panel->DestroyComponent();
-    panel->Release();
     return view;
 }
 
@@ -361,19 +332,12 @@ Picture PanelOf(const wchar_t* className, int count, int columns, SIZE cell, SIZ
                 void (*dress)(int index, IUIComponent* component),
                 void (*finish)(IUIComponent* panel, HWND hwnd, Picture& view) = nullptr) {
     Picture view;
-    const BagPtr bag = NewBag();
-    if (!bag) return view;
     const int rows = (count + columns - 1) / columns;
-    Put(bag, L"ID", (std::wstring(L"ID_GALLERY_PANEL_") + className).c_str());
-    Put(bag, L"Left", -3000L);
-    Put(bag, L"Top", 0L);
-    Put(bag, L"Width", long(columns * cell.cx + 8));
-    Put(bag, L"Height", long(rows * cell.cy + 8));
-    Put(bag, L"Style", _variant_t(static_cast<unsigned long>(WS_POPUP | WS_VISIBLE)));
-    IUIComponent* panel = nullptr;
-    if (FAILED(CUIHelper::CreateComponent(&panel, L"Panel", nullptr, bag)) || !panel) return view;
-    HWND hwnd = nullptr;
-    panel->GetHWND(&hwnd);
+    const OffScreenPanel stage(std::wstring(L"ID_GALLERY_PANEL_") + className, columns * cell.cx + 8,
+                               rows * cell.cy + 8);
+    IUIComponent* panel = stage.Get();
+    if (!panel) return view;
+    const HWND hwnd = stage.Window();
     for (int i = 0; i < count && hwnd; ++i) {
         const BagPtr item_bag = NewBag();
         if (!item_bag) break;
@@ -389,8 +353,6 @@ Picture PanelOf(const wchar_t* className, int count, int columns, SIZE cell, SIZ
     }
     if (hwnd) view = CaptureWindow(hwnd);
     if (hwnd && finish && !view.Empty()) finish(panel, hwnd, view);
-    panel->DestroyComponent();
-    panel->Release();
     return view;
 }
 

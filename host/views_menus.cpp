@@ -262,21 +262,13 @@ void SendTo(IUIComponent* component, HWND host, UINT msg, WPARAM wParam, LPARAM 
 // click, a checked one and one whose main part is disabled.
 Picture CoolMenuButtonLooks(const std::wstring&) {
     Picture view;
-    const BagPtr bag = NewBag();
-    if (!bag) return view;
     constexpr int kWidth = 150, kRow = 30;
     static const wchar_t* const kLooks[] = {L"Main part hot", L"Arrow hot",    L"Pressed",
                                             L"Single, latched", L"Checked",    L"Main disabled"};
-    Put(bag, L"ID", L"ID_GALLERY_COOL_BUTTONS");
-    Put(bag, L"Left", -3000L);
-    Put(bag, L"Top", 0L);
-    Put(bag, L"Width", long(kWidth + 8));
-    Put(bag, L"Height", long(kRow * 6 + 4));
-    Put(bag, L"Style", _variant_t(static_cast<unsigned long>(WS_POPUP | WS_VISIBLE)));
-    IUIComponent* panel = nullptr;
-    if (FAILED(CUIHelper::CreateComponent(&panel, L"Panel", nullptr, bag)) || !panel) return view;
-    HWND hwnd = nullptr;
-    panel->GetHWND(&hwnd);
+    const OffScreenPanel stage(L"ID_GALLERY_COOL_BUTTONS", kWidth + 8, kRow * 6 + 4);
+    IUIComponent* panel = stage.Get();
+    if (!panel) return view;
+    const HWND hwnd = stage.Window();
     for (int i = 0; i < 6 && hwnd; ++i) {
         const BagPtr item = NewBag();
         if (!item) break;
@@ -312,8 +304,6 @@ Picture CoolMenuButtonLooks(const std::wstring&) {
         button->Release();  // the panel holds it
     }
     if (hwnd) view = CaptureWindow(hwnd);
-    panel->DestroyComponent();
-    panel->Release();
     return view;
 }
 

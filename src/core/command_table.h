@@ -15,10 +15,11 @@
 //       return entries;
 //   }
 //
-// The window template looks the command up, answers the entry's null-bag
-// answer when the bag is null (kRunsWithoutBag runs the member with a null
-// bag instead), runs the member inside the entry guard and reports the
-// command handled exactly when the HRESULT is >= 0.
+// The window and windowless templates look the command up, answer the
+// entry's null-bag answer when the bag is null (kRunsWithoutBag runs the
+// member with a null bag instead), run the member inside the entry guard
+// (core::RunCommand) and report the command handled exactly when the
+// HRESULT is >= 0.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +27,7 @@
 #include <cstddef>
 
 #include "core/xparam_access.h"
+#include "platform/entry_guard.h"
 
 namespace core {
 
@@ -63,5 +65,19 @@ private:
     const CommandEntry<T>* entries_ = nullptr;
     std::size_t count_ = 0;
 };
+
+// Runs `command` from `table` on `self` inside the entry guard named
+// `trace` (a null bag gets the entry's answer unless it runs without one);
+// false, and hr untouched, when the table has no such command.
+template <class T>
+bool RunCommand(const CommandTable<T>& table, T& self, long command, IXParam* bag, HRESULT& hr, const char* trace) {
+    const CommandEntry<T>* entry = table.Find(command);
+    if (!entry) return false;
+    hr = platform::GuardEntry(trace, [&]() -> HRESULT {
+        if (!bag && entry->nullBagAnswer != kRunsWithoutBag) return entry->nullBagAnswer;
+        return (self.*(entry->run))(IXParamPtr(bag));
+    });
+    return true;
+}
 
 }  // namespace core

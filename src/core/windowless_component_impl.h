@@ -63,12 +63,8 @@ public:
     }
 
     bool ProcessExecuteCommand(long command, IXParam* bag, HRESULT& hr) override {
-        const core::CommandEntry<T>* entry = T::Commands().Find(command);
-        if (!entry) return TBase::ProcessExecuteCommand(command, bag, hr);
-        hr = platform::GuardEntry(Trace(kTraceCommand), [&]() -> HRESULT {
-            if (!bag && entry->nullBagAnswer != core::kRunsWithoutBag) return entry->nullBagAnswer;
-            return (Self().*(entry->run))(IXParamPtr(bag));
-        });
+        if (!core::RunCommand(T::Commands(), Self(), command, bag, hr, Trace(kTraceCommand)))
+            return TBase::ProcessExecuteCommand(command, bag, hr);
         return hr >= 0;
     }
 

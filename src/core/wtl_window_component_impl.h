@@ -300,13 +300,7 @@ protected:
     // table through this and hands the rest to T's.
     template <class U>
     bool RunCommandOf(const core::CommandTable<U>& table, U& self, long command, IXParam* bag, HRESULT& hr) {
-        const core::CommandEntry<U>* entry = table.Find(command);
-        if (!entry) return false;
-        hr = platform::GuardEntry(Trace(kTraceCommand), [&]() -> HRESULT {
-            if (!bag && entry->nullBagAnswer != core::kRunsWithoutBag) return entry->nullBagAnswer;
-            return (self.*(entry->run))(IXParamPtr(bag));
-        });
-        return true;
+        return core::RunCommand(table, self, command, bag, hr, Trace(kTraceCommand));
     }
 
     // _Create with the window class `info` instead of T's: a class derived

@@ -9,8 +9,8 @@
 #include "core/core_services.h"
 #include "core/drop_target_hit_test.h"
 #include "core/property_map_builder.h"
-#include "core/window_tool_tip.h"
 #include "core/property_values.h"
+#include "core/window_tool_tip.h"
 
 IMPLEMENT_UI_COMPONENT_CLASS(CAppBoxComponent, L"AppBoxComponent");
 
@@ -46,9 +46,6 @@ namespace {
 
 using core::PointOf;
 
-
-
-// A mouse message's point (signed client coordinates).
 bool IsEmptyThumb(const RECT& thumb) noexcept { return thumb.bottom <= thumb.top; }
 
 Gdiplus::Rect NaturalRect(const CSmartImage& image, int x, int y) {

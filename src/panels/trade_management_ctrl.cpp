@@ -98,9 +98,8 @@ void CTradeManagementCtrl::ScrollBar(int bar, int code) {
 
 void CTradeManagementCtrl::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     const MouseWheelEventArgs wheel(wParam, lParam);
-    const int delta = wheel.delta < 0 ? -wheel.delta : wheel.delta;
-    const int position = ::GetScrollPos(m_hWnd, SB_VERT);
-    ::SetScrollPos(m_hWnd, SB_VERT, wheel.delta > 0 ? position - delta : position + delta, TRUE);
+    // A turn away from the user (a positive delta) scrolls up by the delta.
+    ::SetScrollPos(m_hWnd, SB_VERT, ::GetScrollPos(m_hWnd, SB_VERT) - wheel.delta, TRUE);
     const HWND hwnd = m_hWnd;
     ::SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     if (::IsWindow(hwnd)) Invalidate(FALSE);

@@ -22,6 +22,36 @@ void SetWaitingFrom(CTradeManagementGroup& group, const IXParamPtr& bag, HWND hw
                           Flag(bag, L"bMoreButtonVisible"), Text(bag, L"strMoreButtonToolTip"), hwnd);
 }
 
+// The order's fields that 798 updates by mask (791 and 809 set them all).
+void SetOrderFrom(CTradeManagementOrder& order, const IXParamPtr& bag, unsigned long mask) {
+    using C = CTradeManagementCtrl;
+    const std::wstring vendor = Text(bag, L"strVender");
+    if (mask & C::kOrderVendor) order.SetVendor(vendor);
+    if (mask & C::kOrderStatus) order.SetStatus(Text(bag, L"strTradeStatus"));
+    if (mask & C::kOrderSum) order.SetSum(Float(bag, L"fTradeSum"));
+    if (mask & C::kOrderButton1) order.SetButton1(Flag(bag, L"bButtonVisible1"), Text(bag, L"strButtonText1"));
+    if (mask & C::kOrderButton2) order.SetButton2(Text(bag, L"strButtonText2"), Flag(bag, L"bButtonVisible2"));
+    if (mask & C::kOrderButton3) order.SetButton3(Text(bag, L"strButtonText3"), Flag(bag, L"bButtonVisible3"));
+    if (mask & C::kOrderButton4) order.SetButton4(Text(bag, L"strButtonText4"), Flag(bag, L"bButtonVisible4"));
+    if (mask & C::kOrderOnline) order.SetVendorOnline(Flag(bag, L"bVenderOnline"));
+    if (mask & C::kOrderCreateTime) order.SetCreateTime(Text(bag, L"strCreateTime"));
+    if (mask & C::kOrderLogistics)
+        order.SetLatestLogistics(Text(bag, L"strLatestLogisicsTime"), Text(bag, L"strLatestLogisicsDesc"));
+    if (mask & C::kOrderCoupon) order.SetCoupon(vendor, Int(bag, L"nCoupon"));
+}
+
+// The commodity's fields that 799 updates by mask (792 sets them all).
+void SetCommodityFrom(CTradeManagementCommodity& commodity, const IXParamPtr& bag, unsigned long mask) {
+    using C = CTradeManagementCtrl;
+    if (mask & C::kCommodityCaption) commodity.SetCaption(Text(bag, L"strCaption"));
+    if (mask & C::kCommodityPicture) commodity.SetPicture(core::ToWString(XParamGetstrImage(bag)));
+    if (mask & C::kCommodityPrice) commodity.SetPrice(Float(bag, L"fPrice"));
+    if (mask & C::kCommodityNum) commodity.SetQuantity(Int(bag, L"nNum"));
+    if (mask & C::kCommodityRenderType) commodity.SetRenderType(Int(bag, L"nRenderType"));
+}
+
+constexpr unsigned long kEveryField = ~0ul;
+
 }  // namespace
 
 core::CommandTable<CTradeManagementCtrl> CTradeManagementCtrl::Commands() {
@@ -85,21 +115,11 @@ HRESULT CTradeManagementCtrl::CmdAddGroup(const IXParamPtr& bag) {
 
 std::unique_ptr<CTradeManagementOrder> CTradeManagementCtrl::NewOrder(const IXParamPtr& bag) {
     auto order = std::make_unique<CTradeManagementOrder>(res_, m_hWnd);
-    const std::wstring vendor = Text(bag, L"strVender");
+    // The id first: the other parts' notifications carry it.
     order->SetOrderID(Text(bag, L"strOrderID"));
-    order->SetSum(Float(bag, L"fTradeSum"));
-    order->SetVendor(vendor);
-    order->SetStatus(Text(bag, L"strTradeStatus"));
-    order->SetButton1(Flag(bag, L"bButtonVisible1"), Text(bag, L"strButtonText1"));
-    order->SetButton2(Text(bag, L"strButtonText2"), Flag(bag, L"bButtonVisible2"));
-    order->SetButton3(Text(bag, L"strButtonText3"), Flag(bag, L"bButtonVisible3"));
-    order->SetButton4(Text(bag, L"strButtonText4"), Flag(bag, L"bButtonVisible4"));
-    order->SetShop(vendor);
-    order->SetVendorOnline(Flag(bag, L"bVenderOnline"));
-    order->SetCreateTime(Text(bag, L"strCreateTime"));
+    SetOrderFrom(*order, bag, kEveryField);
+    order->SetShop(Text(bag, L"strVender"));
     order->SetCommoditySum(Int(bag, L"nCommoditySum"));
-    order->SetLatestLogistics(Text(bag, L"strLatestLogisicsTime"), Text(bag, L"strLatestLogisicsDesc"));
-    order->SetCoupon(vendor, Int(bag, L"nCoupon"));
     return order;
 }
 
@@ -128,11 +148,7 @@ HRESULT CTradeManagementCtrl::CmdAddCommodity(const IXParamPtr& bag) {
     auto commodity = std::make_unique<CTradeManagementCommodity>(res_);
     commodity->SetIDs(Text(bag, L"strOrderID"), Text(bag, L"strCommodityID"));
     commodity->SetSKU(Text(bag, L"strSkuID"));
-    commodity->SetCaption(Text(bag, L"strCaption"));
-    commodity->SetPicture(core::ToWString(XParamGetstrImage(bag)));
-    commodity->SetPrice(Float(bag, L"fPrice"));
-    commodity->SetQuantity(Int(bag, L"nNum"));
-    commodity->SetRenderType(Int(bag, L"nRenderType"));
+    SetCommodityFrom(*commodity, bag, kEveryField);
     order->AddCommodity(commodity.release());
     RefreshIfAsked(bag);
     return S_OK;
@@ -195,20 +211,7 @@ HRESULT CTradeManagementCtrl::CmdUpdateGroup(const IXParamPtr& bag) {
 HRESULT CTradeManagementCtrl::CmdUpdateOrder(const IXParamPtr& bag) {
     CTradeManagementOrder* order = FindOrder(bag);
     if (!order) return E_FAIL;
-    const unsigned long mask = Mask(bag);
-    const std::wstring vendor = Text(bag, L"strVender");
-    if (mask & kOrderVendor) order->SetVendor(vendor);
-    if (mask & kOrderStatus) order->SetStatus(Text(bag, L"strTradeStatus"));
-    if (mask & kOrderSum) order->SetSum(Float(bag, L"fTradeSum"));
-    if (mask & kOrderButton1) order->SetButton1(Flag(bag, L"bButtonVisible1"), Text(bag, L"strButtonText1"));
-    if (mask & kOrderButton2) order->SetButton2(Text(bag, L"strButtonText2"), Flag(bag, L"bButtonVisible2"));
-    if (mask & kOrderButton3) order->SetButton3(Text(bag, L"strButtonText3"), Flag(bag, L"bButtonVisible3"));
-    if (mask & kOrderButton4) order->SetButton4(Text(bag, L"strButtonText4"), Flag(bag, L"bButtonVisible4"));
-    if (mask & kOrderOnline) order->SetVendorOnline(Flag(bag, L"bVenderOnline"));
-    if (mask & kOrderCreateTime) order->SetCreateTime(Text(bag, L"strCreateTime"));
-    if (mask & kOrderLogistics)
-        order->SetLatestLogistics(Text(bag, L"strLatestLogisicsTime"), Text(bag, L"strLatestLogisicsDesc"));
-    if (mask & kOrderCoupon) order->SetCoupon(vendor, Int(bag, L"nCoupon"));
+    SetOrderFrom(*order, bag, Mask(bag));
     if (Flag(bag, L"bRefresh")) InvalidateContentRect(order->GetRect());
     return S_OK;
 }
@@ -218,12 +221,7 @@ HRESULT CTradeManagementCtrl::CmdUpdateCommodity(const IXParamPtr& bag) {
     CTradeManagementCommodity* commodity =
         order ? order->FindCommodity(Text(bag, L"strCommodityID"), Text(bag, L"strSkuID")) : nullptr;
     if (!commodity) return E_FAIL;
-    const unsigned long mask = Mask(bag);
-    if (mask & kCommodityCaption) commodity->SetCaption(Text(bag, L"strCaption"));
-    if (mask & kCommodityPicture) commodity->SetPicture(core::ToWString(XParamGetstrImage(bag)));
-    if (mask & kCommodityPrice) commodity->SetPrice(Float(bag, L"fPrice"));
-    if (mask & kCommodityNum) commodity->SetQuantity(Int(bag, L"nNum"));
-    if (mask & kCommodityRenderType) commodity->SetRenderType(Int(bag, L"nRenderType"));
+    SetCommodityFrom(*commodity, bag, Mask(bag));
     if (Flag(bag, L"bRefresh") && HasWindow()) {
         {
             WTL::CClientDC dc(m_hWnd);

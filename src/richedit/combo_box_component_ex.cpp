@@ -95,11 +95,7 @@ std::wstring CComboBoxComponentEx::OwnId() {
 
 std::wstring CComboBoxComponentEx::WindowText() {
     if (!HasWindow()) return m_strCaption;
-    const int n = ::GetWindowTextLengthW(m_hWnd);
-    std::wstring text(static_cast<size_t>(n > 0 ? n : 0) + 1, L'\0');
-    const int got = ::GetWindowTextW(m_hWnd, &text[0], n + 1);
-    text.resize(static_cast<size_t>(got > 0 ? got : 0));
-    return text;
+    return core::WindowText(m_hWnd);
 }
 
 RECT CComboBoxComponentEx::TextArea() {
@@ -455,14 +451,7 @@ HRESULT STDMETHODCALLTYPE CMiniEditEventEx::DispatchEvent(IUIComponent* sender, 
             const UIObjectPtr<IUIComponent> parent(rawParent, false);
             auto* box = dynamic_cast<CComboBoxComponentEx*>(static_cast<CUIComponent*>(rawParent));
             if (!box) return S_OK;
-            std::wstring text;
-            if (hwnd && ::IsWindow(hwnd)) {
-                const int n = ::GetWindowTextLengthW(hwnd);
-                text.assign(static_cast<size_t>(n > 0 ? n : 0) + 1, L'\0');
-                const int got = ::GetWindowTextW(hwnd, &text[0], n + 1);
-                text.resize(static_cast<size_t>(got > 0 ? got : 0));
-            }
-            box->OnInnerEditClosed(sender, cancelled_, text);
+            box->OnInnerEditClosed(sender, cancelled_, core::WindowText(hwnd));
             return S_OK;
         }
         return CUIEventBase::DispatchEvent(sender, msg, hwnd, wParam, lParam, result, handled);

@@ -7,6 +7,7 @@
 #include "core/notification.h"
 
 #include "atl/atlbase.h"
+#include "atl/atlgdi.h"
 #include "core/com_error.h"
 #include "core/core_services.h"
 #include "core/creation_timing.h"
@@ -42,10 +43,10 @@ using core::PointOf;
 
 std::wstring Attribute(dazuve::IXmlElement* element, const wchar_t* name) {
     BSTR value = nullptr;
-    if (FAILED(element->GetAttribute(name, &value)) || !value) return std::wstring();
-    std::wstring text(value, SysStringLen(value));
-    SysFreeString(value);
-    return text;
+    const HRESULT hr = element->GetAttribute(name, &value);
+    const _bstr_t owned(value, false);
+    if (FAILED(hr) || !value) return std::wstring();
+    return std::wstring(value, owned.length());
 }
 
 int IntAttribute(dazuve::IXmlElement* element, const wchar_t* name, int fallback) {
@@ -234,7 +235,7 @@ void CLinkListComponent::Layout() {
     const int n = ItemCount();
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    const HDC dc = ::GetDC(m_hWnd);
+    const WTL::CClientDC dc(m_hWnd);
 
     const bool arrows = (n - 1) * interval_ + (n - 2) * itemHeight_ + 2 * kArrowHeight > client.bottom - client.top;
     CLinkListItem* up = items_[kUpArrow].get();
@@ -254,7 +255,6 @@ void CLinkListComponent::Layout() {
         item->SetVisible(true);
         if (y + itemHeight_ + interval_ < client.bottom - kArrowHeight) ++shownCount_;
     }
-    if (dc) ::ReleaseDC(m_hWnd, dc);
 
     if (scrollOffset_ > MaxScroll()) scrollOffset_ = MaxScroll();
     UpdateArrows();

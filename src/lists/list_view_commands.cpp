@@ -82,7 +82,88 @@ void WriteItem(const Bag& bag, const LVITEMW& item) {
     xparam::SetPtr(bag, L"LParam", reinterpret_cast<const void*>(item.lParam));
 }
 
+// The commands that send one message with their entries as they stand: the
+// message, the entries wParam and lParam are read from (none: 0) and how the
+// answer is written to "Result".
+enum class Read { None, Long, ULong, Ptr };
+struct Param {
+    Read read;
+    const wchar_t* key;
+};
+constexpr Param kZero{Read::None, nullptr};
+constexpr Param AsLong(const wchar_t* key) { return {Read::Long, key}; }
+constexpr Param AsULong(const wchar_t* key) { return {Read::ULong, key}; }
+constexpr Param AsPtr(const wchar_t* key) { return {Read::Ptr, key}; }
+
+struct Forward {
+    long id;
+    UINT message;
+    Param wParam;
+    Param lParam;
+    void (*answer)(const Bag& bag, LRESULT answer);
+};
+
+constexpr Forward kForwards[] = {
+    {297, LVM_ARRANGE, AsLong(L"Code"), kZero, ResultBool},
+    {300, LVM_DELETECOLUMN, AsLong(L"Col"), kZero, ResultRawBool},
+    {301, LVM_DELETEITEM, AsLong(L"Item"), kZero, ResultBool},
+    {302, LVM_EDITLABELW, AsLong(L"Item"), kZero, ResultPointer},
+    {306, LVM_GETCALLBACKMASK, kZero, kZero, ResultUI4},
+    {309, LVM_GETCOLUMNWIDTH, AsLong(L"Col"), kZero, ResultI4},
+    {310, LVM_GETCOUNTPERPAGE, kZero, kZero, ResultI4},
+    {311, LVM_GETEDITCONTROL, kZero, kZero, ResultPointer},
+    {313, LVM_GETEXTENDEDLISTVIEWSTYLE, kZero, kZero, ResultUI4},
+    {323, LVM_GETHEADER, kZero, kZero, ResultPointer},
+    {324, LVM_GETHOTITEM, kZero, kZero, ResultI4},
+    {325, LVM_GETHOVERTIME, kZero, kZero, ResultUI4},
+    {334, LVM_GETITEMCOUNT, kZero, kZero, ResultI4},
+    {335, LVM_SETITEMCOUNT, AsLong(L"Item"), AsLong(L"Flag"), ResultBool},
+    {340, LVM_GETITEMSTATE, AsLong(L"Item"), AsULong(L"Mask"), ResultUI4},
+    {348, LVM_GETSELECTEDCOUNT, kZero, kZero, ResultUI4},
+    {350, LVM_GETSELECTIONMARK, kZero, kZero, ResultI4},
+    {354, LVM_GETTOPINDEX, kZero, kZero, ResultI4},
+    {355, CCM_GETUNICODEFORMAT, kZero, kZero, ResultBool},
+    {370, LVM_REDRAWITEMS, AsLong(L"First"), AsLong(L"Last"), ResultBool},
+    {373, LVM_SCROLL, AsLong(L"Width"), AsLong(L"Height"), ResultBool},
+    {375, LVM_SETCALLBACKMASK, AsULong(L"Mask"), kZero, ResultBool},
+    {378, LVM_SETCOLUMNORDERARRAY, AsLong(L"Count"), AsPtr(L"Array"), ResultBool},
+    // The control's style only: the member keeps what the properties set.
+    {380, LVM_SETEXTENDEDLISTVIEWSTYLE, AsULong(L"Mask"), AsULong(L"Style"), ResultUI4},
+    {383, LVM_SETHOTITEM, AsLong(L"Index"), kZero, ResultI4},
+    {384, LVM_SETHOVERTIME, kZero, AsULong(L"Time"), ResultUI4},
+    {389, LVM_SETITEMCOUNT, AsLong(L"Item"), kZero, ResultBool},
+    {397, LVM_SETSELECTIONMARK, kZero, AsLong(L"Index"), ResultI4},
+    {403, LVM_SORTITEMS, AsPtr(L"ParamSort"), AsPtr(L"Compare"), ResultBool},
+    {404, LVM_UPDATE, AsLong(L"Item"), kZero, ResultBool},
+};
+
+constexpr const Forward* FindForward(long id) {
+    for (const Forward& row : kForwards)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+LPARAM ReadParam(const Bag& bag, const Param& param) {
+    switch (param.read) {
+    case Read::Long: return Long(bag, param.key);
+    case Read::ULong: return static_cast<LPARAM>(ULong(bag, param.key));
+    case Read::Ptr: return reinterpret_cast<LPARAM>(xparam::GetPtr(bag, param.key));
+    case Read::None: break;
+    }
+    return 0;
+}
+
 }  // namespace
+
+// A command without a body of its own below sends its row of kForwards.
+template <long Id>
+HRESULT CListViewComponent::Cmd(const IXParamPtr& bag) {
+    constexpr const Forward* row = FindForward(Id);
+    static_assert(row != nullptr, "a command needs a row of kForwards or a body of its own");
+    row->answer(bag, SendToControl(row->message, static_cast<WPARAM>(ReadParam(bag, row->wParam)),
+                                   ReadParam(bag, row->lParam)));
+    return S_OK;
+}
 
 HRESULT CListViewComponent::CmdNothing(const IXParamPtr&) { return S_OK; }
 
@@ -201,12 +282,6 @@ HRESULT CListViewComponent::Cmd<296>(const IXParamPtr& bag) {
 }
 
 template <>
-HRESULT CListViewComponent::Cmd<297>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_ARRANGE, static_cast<WPARAM>(Long(bag, L"Code")), 0));
-    return S_OK;
-}
-
-template <>
 HRESULT CListViewComponent::Cmd<299>(const IXParamPtr& bag) {
     CloseEdit(false);
     CloseCombo();
@@ -215,52 +290,9 @@ HRESULT CListViewComponent::Cmd<299>(const IXParamPtr& bag) {
 }
 
 template <>
-HRESULT CListViewComponent::Cmd<300>(const IXParamPtr& bag) {
-    ResultRawBool(bag, SendToControl(LVM_DELETECOLUMN, static_cast<WPARAM>(Long(bag, L"Col")), 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<301>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_DELETEITEM, static_cast<WPARAM>(Long(bag, L"Item")), 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<302>(const IXParamPtr& bag) {
-    ResultPointer(bag, SendToControl(LVM_EDITLABELW, static_cast<WPARAM>(Long(bag, L"Item")), 0));
-    return S_OK;
-}
-
-template <>
 HRESULT CListViewComponent::Cmd<304>(const IXParamPtr& bag) {
     const BOOL partial = xparam::GetFlag(bag, L"Ok") == -1;
     ResultBool(bag, SendToControl(LVM_ENSUREVISIBLE, static_cast<WPARAM>(Long(bag, L"Item")), partial));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<370>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_REDRAWITEMS, static_cast<WPARAM>(Long(bag, L"First")), Long(bag, L"Last")));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<373>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_SCROLL, static_cast<WPARAM>(Long(bag, L"Width")), Long(bag, L"Height")));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<403>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_SORTITEMS, reinterpret_cast<WPARAM>(xparam::GetPtr(bag, L"ParamSort")),
-                                  reinterpret_cast<LPARAM>(xparam::GetPtr(bag, L"Compare"))));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<404>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_UPDATE, static_cast<WPARAM>(Long(bag, L"Item")), 0));
     return S_OK;
 }
 
@@ -280,15 +312,8 @@ HRESULT CListViewComponent::Cmd<305>(const IXParamPtr& bag) {
 }
 
 template <>
-HRESULT CListViewComponent::Cmd<306>(const IXParamPtr& bag) {
-    ResultUI4(bag, SendToControl(LVM_GETCALLBACKMASK, 0, 0));
-    return S_OK;
-}
-
-template <>
 HRESULT CListViewComponent::Cmd<307>(const IXParamPtr& bag) {
-    const LRESULT state = SendToControl(LVM_GETITEMSTATE, static_cast<WPARAM>(Long(bag, L"Index")), LVIS_STATEIMAGEMASK);
-    ResultBool(bag, ((static_cast<UINT>(state) >> 12) - 1) != 0);
+    ResultBool(bag, IsRowChecked(static_cast<int>(Long(bag, L"Index"))));
     return S_OK;
 }
 
@@ -306,48 +331,6 @@ HRESULT CListViewComponent::Cmd<308>(const IXParamPtr& bag) {
     xparam::SetLong(bag, L"Image", column.iImage);
     xparam::SetLong(bag, L"Order", column.iOrder);
     ResultBool(bag, got);
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<309>(const IXParamPtr& bag) {
-    ResultI4(bag, SendToControl(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(Long(bag, L"Col")), 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<310>(const IXParamPtr& bag) {
-    ResultI4(bag, SendToControl(LVM_GETCOUNTPERPAGE, 0, 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<311>(const IXParamPtr& bag) {
-    ResultPointer(bag, SendToControl(LVM_GETEDITCONTROL, 0, 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<313>(const IXParamPtr& bag) {
-    ResultUI4(bag, SendToControl(LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<323>(const IXParamPtr& bag) {
-    ResultPointer(bag, SendToControl(LVM_GETHEADER, 0, 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<324>(const IXParamPtr& bag) {
-    ResultI4(bag, SendToControl(LVM_GETHOTITEM, 0, 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<325>(const IXParamPtr& bag) {
-    ResultUI4(bag, SendToControl(LVM_GETHOVERTIME, 0, 0));
     return S_OK;
 }
 
@@ -378,18 +361,6 @@ HRESULT CListViewComponent::Cmd<333>(const IXParamPtr& bag) {
     WriteItem(bag, item);
     xparam::SetULong(bag, L"Mask", item.mask);
     ResultBool(bag, got);
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<334>(const IXParamPtr& bag) {
-    ResultI4(bag, SendToControl(LVM_GETITEMCOUNT, 0, 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<335>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_SETITEMCOUNT, static_cast<WPARAM>(Long(bag, L"Item")), Long(bag, L"Flag")));
     return S_OK;
 }
 
@@ -430,13 +401,6 @@ HRESULT CListViewComponent::Cmd<339>(const IXParamPtr& bag) {
     const auto spacing = static_cast<DWORD>(SendToControl(LVM_GETITEMSPACING, FALSE, 0));
     XParamSetWidth(bag, static_cast<short>(LOWORD(spacing)));
     XParamSetHeight(bag, static_cast<long>(spacing >> 16));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<340>(const IXParamPtr& bag) {
-    ResultUI4(bag,
-              SendToControl(LVM_GETITEMSTATE, static_cast<WPARAM>(Long(bag, L"Item")), ULong(bag, L"Mask")));
     return S_OK;
 }
 
@@ -498,20 +462,8 @@ HRESULT CListViewComponent::Cmd<345>(const IXParamPtr& bag) {
 }
 
 template <>
-HRESULT CListViewComponent::Cmd<348>(const IXParamPtr& bag) {
-    ResultUI4(bag, SendToControl(LVM_GETSELECTEDCOUNT, 0, 0));
-    return S_OK;
-}
-
-template <>
 HRESULT CListViewComponent::Cmd<349>(const IXParamPtr& bag) {
     ResultI4(bag, SendToControl(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<350>(const IXParamPtr& bag) {
-    ResultI4(bag, SendToControl(LVM_GETSELECTIONMARK, 0, 0));
     return S_OK;
 }
 
@@ -546,18 +498,6 @@ HRESULT CListViewComponent::Cmd<353>(const IXParamPtr& bag) {
         SendToControl(LVM_GETSUBITEMRECT, static_cast<WPARAM>(Long(bag, L"Item")), reinterpret_cast<LPARAM>(&rc));
     WriteRect(bag, rc);
     ResultPointer(bag, got ? -1 : 0);
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<354>(const IXParamPtr& bag) {
-    ResultI4(bag, SendToControl(LVM_GETTOPINDEX, 0, 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<355>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(CCM_GETUNICODEFORMAT, 0, 0));
     return S_OK;
 }
 
@@ -600,18 +540,8 @@ HRESULT CListViewComponent::Cmd<374>(const IXParamPtr& bag) {
 }
 
 template <>
-HRESULT CListViewComponent::Cmd<375>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_SETCALLBACKMASK, ULong(bag, L"Mask"), 0));
-    return S_OK;
-}
-
-template <>
 HRESULT CListViewComponent::Cmd<376>(const IXParamPtr& bag) {
-    LVITEMW state{};
-    state.state = INDEXTOSTATEIMAGEMASK(xparam::GetFlag(bag, L"Check") ? 2 : 1);
-    state.stateMask = LVIS_STATEIMAGEMASK;
-    const LRESULT answer =
-        SendToControl(LVM_SETITEMSTATE, static_cast<WPARAM>(Long(bag, L"Index")), reinterpret_cast<LPARAM>(&state));
+    const bool answer = SetRowCheck(static_cast<int>(Long(bag, L"Index")), xparam::GetFlag(bag, L"Check") != 0);
     RefreshHeadCheck();
     ResultBool(bag, answer);
     return S_OK;
@@ -627,36 +557,9 @@ HRESULT CListViewComponent::Cmd<377>(const IXParamPtr& bag) {
 }
 
 template <>
-HRESULT CListViewComponent::Cmd<378>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(Long(bag, L"Count")),
-                                  reinterpret_cast<LPARAM>(xparam::GetPtr(bag, L"Array"))));
-    return S_OK;
-}
-
-template <>
 HRESULT CListViewComponent::Cmd<379>(const IXParamPtr& bag) {
     ResultBool(bag, SendToControl(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(Long(bag, L"Col")),
                                   MAKELPARAM(Long(bag, L"Width"), 0)));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<380>(const IXParamPtr& bag) {
-    // The control's style only: the member keeps what the properties set.
-    ResultUI4(bag, SendToControl(LVM_SETEXTENDEDLISTVIEWSTYLE, ULong(bag, L"Mask"),
-                                 static_cast<LPARAM>(ULong(bag, L"Style"))));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<383>(const IXParamPtr& bag) {
-    ResultI4(bag, SendToControl(LVM_SETHOTITEM, static_cast<WPARAM>(Long(bag, L"Index")), 0));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<384>(const IXParamPtr& bag) {
-    ResultUI4(bag, SendToControl(LVM_SETHOVERTIME, 0, static_cast<LPARAM>(ULong(bag, L"Time"))));
     return S_OK;
 }
 
@@ -687,12 +590,6 @@ HRESULT CListViewComponent::Cmd<388>(const IXParamPtr& bag) {
     item.stateMask = ULong(bag, L"StateMask");
     item.lParam = reinterpret_cast<LPARAM>(xparam::GetPtr(bag, L"LParam"));
     ResultBool(bag, SendToControl(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<389>(const IXParamPtr& bag) {
-    ResultBool(bag, SendToControl(LVM_SETITEMCOUNT, static_cast<WPARAM>(Long(bag, L"Item")), 0));
     return S_OK;
 }
 
@@ -741,12 +638,6 @@ HRESULT CListViewComponent::Cmd<394>(const IXParamPtr& bag) {
     item.pszText = &text[0];
     ResultBool(bag, SendToControl(LVM_SETITEMTEXTW, static_cast<WPARAM>(Long(bag, L"Item")),
                                   reinterpret_cast<LPARAM>(&item)));
-    return S_OK;
-}
-
-template <>
-HRESULT CListViewComponent::Cmd<397>(const IXParamPtr& bag) {
-    ResultI4(bag, SendToControl(LVM_SETSELECTIONMARK, 0, Long(bag, L"Index")));
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "atl/atlgdi.h"
 #include "core/notification.h"
 #include "core/property_map_builder.h"
+#include "core/ui_helpers.h"
 
 IMPLEMENT_UI_COMPONENT_CLASS(CListViewComponent, L"ListViewComponent");
 
@@ -282,17 +283,9 @@ bool CListViewComponent::GetCellIconRect(int row, int column, RECT& out) {
     if (row < 0 || row >= rows || column < 0 || column >= columnCount_ || stateImages_.empty()) return false;
     RECT label{};
     if (!GetSubItemRect(row, column, LVIR_LABEL, &label)) return false;
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row;
-    item.iSubItem = column;
-    item.iImage = -1;
-    SendToControl(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    const int k = item.iImage;
-    if (k < 0 || k >= static_cast<int>(stateImages_.size())) return false;
     CResImageObjectPtr image;
-    image.SetImage(stateImages_[static_cast<size_t>(k)], false, false);
-    Gdiplus::Bitmap* bitmap = image.Raw() ? image->GetImage() : nullptr;
+    int k = -1;
+    Gdiplus::Bitmap* bitmap = CellStateImage(row, column, image, k);
     if (!bitmap) return false;
     const int w = static_cast<int>(bitmap->GetWidth());
     const int h = static_cast<int>(bitmap->GetHeight());
@@ -354,7 +347,7 @@ core::EventAnswer CListViewComponent::OnEvent(const core::UIEvent& e, long& resu
     case WM_MOUSEMOVE: OnMouseMove(e.wParam, e.lParam); return result = 0, A::Handled;
     case WM_MOUSEHOVER:
         if (!iconNotify_) return A::Default;
-        OnMouseHover(POINT{static_cast<short>(LOWORD(e.lParam)), static_cast<short>(HIWORD(e.lParam))});
+        OnMouseHover(core::PointOf(e.lParam));
         return result = 0, A::Handled;
     case WM_MOUSEWHEEL:
         CloseEdit(false);
@@ -367,8 +360,7 @@ core::EventAnswer CListViewComponent::OnEvent(const core::UIEvent& e, long& resu
     case WM_NOTIFY: return OnHeaderNotify(reinterpret_cast<NMHDR*>(e.lParam), result) ? A::Handled : A::Default;
     case WM_COMMAND: OnComboCommand(reinterpret_cast<const CommandRecord*>(e.wParam)); return A::Default;
     case WM_LBUTTONDOWN:
-        return OnLButtonDown(POINT{static_cast<short>(LOWORD(e.lParam)), static_cast<short>(HIWORD(e.lParam))}) ? (result = 0, A::Handled)
-                                                                                    : A::Default;
+        return OnLButtonDown(core::PointOf(e.lParam)) ? (result = 0, A::Handled) : A::Default;
     case WM_LBUTTONUP: OnLButtonUp(); return A::Default;
     case CListViewHeadCtrl::kMsgColumnClicked: OnColumnClicked(e.lParam); return result = 0, A::Handled;
     case CListViewHeadCtrl::kMsgPaintHeader:
@@ -530,19 +522,23 @@ LRESULT CListViewComponent::PaintHeader(HWND headerWindow, HDC dc) {
     return 1;
 }
 
-void CListViewComponent::DrawCellStateImage(HDC dc, int row, int column, RECT& cell) {
+Gdiplus::Bitmap* CListViewComponent::CellStateImage(int row, int column, CResImageObjectPtr& image, int& index) {
     LVITEMW item{};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
     item.iSubItem = column;
     item.iImage = -1;
     SendToControl(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    const int k = item.iImage;
-    if (k < 0 || k >= static_cast<int>(stateImages_.size())) return;
-    // A fresh image object per cell; the decoded file comes from the cache.
+    index = item.iImage;
+    if (index < 0 || index >= static_cast<int>(stateImages_.size())) return nullptr;
+    image.SetImage(stateImages_[static_cast<size_t>(index)], false, false);
+    return image.Raw() ? image->GetImage() : nullptr;
+}
+
+void CListViewComponent::DrawCellStateImage(HDC dc, int row, int column, RECT& cell) {
     CResImageObjectPtr image;
-    image.SetImage(stateImages_[static_cast<size_t>(k)], false, false);
-    Gdiplus::Bitmap* bitmap = image.Raw() ? image->GetImage() : nullptr;
+    int k = -1;
+    Gdiplus::Bitmap* bitmap = CellStateImage(row, column, image, k);
     if (!bitmap) return;
     const int w = static_cast<int>(bitmap->GetWidth());
     const int h = static_cast<int>(bitmap->GetHeight());

@@ -361,7 +361,8 @@ private:
     // -1 when none.
     int StateImageColumnAt(POINT p, int& row);
     int HitTestRow(POINT p);
-    void SetRowCheck(int row, bool checked);
+    // Sets a row's check box; false when the control refuses.
+    bool SetRowCheck(int row, bool checked);
     void DrawInsertMark(HDC dc, int index);
 
     // Message handlers.
@@ -379,6 +380,10 @@ private:
     // One half of the check box image, unscaled.
     void DrawCheckBox(HDC dc, int x, int top, int bottom, bool checked);
     void DrawCellStateImage(HDC dc, int row, int column, RECT& cell);
+    // The state image a cell names, loaded into `image` (a fresh object;
+    // the decoded file comes from the cache), and its index; null when the
+    // cell names none.
+    Gdiplus::Bitmap* CellStateImage(int row, int column, CResImageObjectPtr& image, int& index);
 
     DWORD extendedStyle_ = 0;
     std::vector<_bstr_t> stateImages_;

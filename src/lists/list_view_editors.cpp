@@ -342,13 +342,8 @@ bool CListViewComponent::OnLButtonDown(POINT p) {
         }
         return -1;
     };
-    const auto hitRow = [&]() {
-        LVHITTESTINFO hit{};
-        hit.pt = p;
-        return static_cast<int>(SendToControl(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    };
     std::wstring type;
-    int row = hitRow();
+    int row = HitTestRow(p);
     if (row < 0) return false;
     int column = hitColumn(row, type);
     if (column >= 0 && type == L"edit") {
@@ -360,7 +355,7 @@ bool CListViewComponent::OnLButtonDown(POINT p) {
         OpenEdit(row, column);
         return true;
     }
-    row = hitRow();
+    row = HitTestRow(p);
     if (row < 0) return false;
     column = hitColumn(row, type);
     if (column < 0 || type != L"combobox") return false;

@@ -9,6 +9,7 @@
 #include "atl/atlgdi.h"
 #include "core/drop_target_hit_test.h"
 #include "core/notification.h"
+#include "core/ui_helpers.h"
 #include "lists/list_view_component.h"
 
 bool CListViewComponent::QueryOwnInterface(const wchar_t* iid, void** out) {
@@ -39,11 +40,11 @@ int CListViewComponent::StateImageColumnAt(POINT p, int& row) {
     return -1;
 }
 
-void CListViewComponent::SetRowCheck(int row, bool checked) {
+bool CListViewComponent::SetRowCheck(int row, bool checked) {
     LVITEMW state{};
     state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
     state.stateMask = LVIS_STATEIMAGEMASK;
-    SendToControl(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    return SendToControl(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state)) != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -118,7 +119,7 @@ void CListViewComponent::OnMouseMove(WPARAM keys, LPARAM lParam) {
     BOOL handled = FALSE;
     CWindowComponentBase::OnMouseMove(keys, lParam, handled);
     if ((keys & MK_LBUTTON) && buttonDown_ && enableDrag_)
-        DragStep(keys, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        DragStep(keys, core::PointOf(lParam));
 }
 
 void CListViewComponent::DragStep(WPARAM keys, POINT client) {

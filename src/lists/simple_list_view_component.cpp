@@ -256,7 +256,7 @@ HRESULT CSimpleListViewComponent::CmdClearRows(const IXParamPtr&) {
 
 core::EventAnswer CSimpleListViewComponent::OnEvent(const core::UIEvent& e, long& result) {
     using A = core::EventAnswer;
-    const POINT pt{static_cast<short>(LOWORD(e.lParam)), static_cast<short>(HIWORD(e.lParam))};
+    const POINT pt = core::PointOf(e.lParam);
     switch (e.msg) {
     case WM_SIZE: Layout(false); return A::Default;
     case WM_SETCURSOR: OnSetCursor(); return result = 0, A::Handled;

@@ -243,9 +243,7 @@ void CSideBarWindow::DrawBackground(HDC dc, const RECT& client) {
             return;
         }
     }
-    WTL::CBrush brush;
-    brush.CreateSolidBrush(m_bColorize ? UIColorize(bkColor_) : bkColor_);
-    ::FillRect(dc, &client, brush);
+    WTL::CDCHandle(dc).FillSolidRect(&client, m_bColorize ? UIColorize(bkColor_) : bkColor_);
 }
 
 void CSideBarWindow::InvalidateElement(const SBElemPtr& element) {

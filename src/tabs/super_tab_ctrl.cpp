@@ -14,6 +14,7 @@
 #include "core/notification.h"
 #include "core/property_map_builder.h"
 #include "core/property_values.h"
+#include "core/string_copy.h"
 #include "vuruzo/call_helper.h"
 #include "vuruzo/property_map.h"
 #include "vuruzo/skin.h"
@@ -21,26 +22,6 @@
 IMPLEMENT_UI_COMPONENT_CLASS(CSuperTabCtrl, L"SuperTabCtrl");
 
 namespace {
-
-long GetAlign(const UIPropertyValueName* table, int value, VARIANT* out) {
-    if (!out) return STG_E_INVALIDPARAMETER;
-    BSTR name = nullptr;
-    const HRESULT hr = UIGetPropertyName(table, value, &name);
-    if (FAILED(hr)) return hr;
-    ::VariantInit(out);
-    V_VT(out) = VT_BSTR;
-    V_BSTR(out) = name;
-    return S_OK;
-}
-
-long SetAlign(const UIPropertyValueName* table, int& stored, const VARIANT& value) {
-    if (V_VT(&value) != VT_BSTR) return E_FAIL;
-    long key = 0;
-    const HRESULT hr = UIGetPropertyKey(table, V_BSTR(&value), &key);
-    if (FAILED(hr)) return hr;
-    stored = static_cast<int>(key);
-    return S_OK;
-}
 
 const wchar_t* PathOf(const VARIANT& value) {
     return V_VT(&value) == VT_BSTR && V_BSTR(&value) ? V_BSTR(&value) : L"";
@@ -78,6 +59,11 @@ void MoveButton(IUIComponent* button, const RECT& rc, bool allFour) {
         SetUIPropertyById(button, CSuperTabCtrl::kPropRight, rc.right);
         SetUIPropertyById(button, CSuperTabCtrl::kPropBottom, rc.bottom);
     }
+}
+
+// Moves a child button, at the size `size` gives, to start at (main, cross).
+void PlaceButton(const Axis& axis, IUIComponent* button, const RECT& size, long main, long cross, bool allFour) {
+    MoveButton(button, axis.Make(main, cross, main + axis.MainSize(size), cross + axis.CrossSize(size)), allFour);
 }
 
 }  // namespace
@@ -232,7 +218,7 @@ HRESULT CSuperTabCtrl::OnResetSkin() {
     const HRESULT hr = CWindowComponentBase::OnResetSkin();
     const ClassSkin& skin = ClassSkinStatics();
     closeButtonRight_ = skin.closeButtonRight;
-    const wchar_t* path = skin.closeButtonIcon.length() ? static_cast<const wchar_t*>(skin.closeButtonIcon) : L"";
+    const wchar_t* path = core::OrEmpty(skin.closeButtonIcon);
     closeButtonIconPath_ = path;
     if (closeBox_.Raw()) {
         closeBox_->SetSkinID(0);
@@ -270,10 +256,18 @@ long CSuperTabCtrl::GetRightClickSel(VARIANT* out) { return core::PropGetBool(m_
 long CSuperTabCtrl::SetRightClickSel(VARIANT value) { return core::PropSetBool(m_rightClickSelects, value); }
 long CSuperTabCtrl::GetHotBkColor(VARIANT* out) { return core::PropGetString(hotBkColor_, out); }
 long CSuperTabCtrl::SetHotBkColor(VARIANT value) { return core::PropSetString(hotBkColor_, value); }
-long CSuperTabCtrl::GetImageAlignX(VARIANT* out) { return GetAlign(core::kAlignXNames, imageAlignX_, out); }
-long CSuperTabCtrl::SetImageAlignX(VARIANT value) { return SetAlign(core::kAlignXNames, imageAlignX_, value); }
-long CSuperTabCtrl::GetImageAlignY(VARIANT* out) { return GetAlign(core::kAlignYNames, imageAlignY_, out); }
-long CSuperTabCtrl::SetImageAlignY(VARIANT value) { return SetAlign(core::kAlignYNames, imageAlignY_, value); }
+long CSuperTabCtrl::GetImageAlignX(VARIANT* out) {
+    return core::PropGetNamed(core::kAlignXNames, imageAlignX_, out);
+}
+long CSuperTabCtrl::SetImageAlignX(VARIANT value) {
+    return core::PropSetNamed(core::kAlignXNames, imageAlignX_, value);
+}
+long CSuperTabCtrl::GetImageAlignY(VARIANT* out) {
+    return core::PropGetNamed(core::kAlignYNames, imageAlignY_, out);
+}
+long CSuperTabCtrl::SetImageAlignY(VARIANT value) {
+    return core::PropSetNamed(core::kAlignYNames, imageAlignY_, value);
+}
 long CSuperTabCtrl::GetTransparentUnusedArea(VARIANT* out) {
     return core::PropGetBool(m_transparentUnusedArea, out);
 }
@@ -349,8 +343,7 @@ void CSuperTabCtrl::ReleasePage(UIObjectPtr<IUIComponent>& page) {
 }
 
 void CSuperTabCtrl::OnTabInserted(int index) {
-    UIObjectPtr<IUIComponent> page = pagePending_ ? std::move(pendingPage_) : UIObjectPtr<IUIComponent>();
-    pagePending_ = false;
+    UIObjectPtr<IUIComponent> page = std::move(pendingPage_);
     index = std::clamp(index, 0, PageSlots());
     pages_.insert(pages_.begin() + index, std::move(page));
 }
@@ -437,6 +430,8 @@ void CSuperTabCtrl::GetStripRect(RECT* out) {
 void CSuperTabCtrl::Redraw(const RECT* rect, BOOL erase) {
     if (HasWindow()) ::InvalidateRect(m_hWnd, rect, erase);
 }
+
+void CSuperTabCtrl::RedrawItem(const CTabItem& tab) { Redraw(::IsRectEmpty(&tab.rect) ? nullptr : &tab.rect, TRUE); }
 
 UINT_PTR CSuperTabCtrl::StartTimer(UINT_PTR id, UINT periodMs) {
     if (!HasWindow()) return 0;
@@ -527,22 +522,18 @@ void CSuperTabCtrl::CalcTotalExtent(RECT* out) {
             const int mode = place == 0 ? 0 : place == 2 ? 1 : 2;
             long x = add ? W : 0;
             if (listShown) {
-                const long c = crossOf(axis.CrossSize(lr), mode);
-                MoveButton(list.get(), axis.Make(x, c, x + axis.MainSize(lr), c + axis.CrossSize(lr)), true);
+                PlaceButton(axis, list.get(), lr, x, crossOf(axis.CrossSize(lr), mode), true);
                 x += axis.MainSize(lr);
             }
             x += 1;
-            const long pc = crossOf(axis.CrossSize(pr), mode);
-            MoveButton(prev.get(), axis.Make(x, pc, x + axis.MainSize(pr), pc + axis.CrossSize(pr)), false);
+            PlaceButton(axis, prev.get(), pr, x, crossOf(axis.CrossSize(pr), mode), false);
             x += axis.MainSize(pr) + 1;
-            const long nc = crossOf(axis.CrossSize(nr), mode);
-            MoveButton(next.get(), axis.Make(x, nc, x + axis.MainSize(nr), nc + axis.CrossSize(nr)), false);
+            PlaceButton(axis, next.get(), nr, x, crossOf(axis.CrossSize(nr), mode), false);
         } else if (place == 6) {
             long x = add ? 2 * W : 0;
             if (add) addButton_.rect = axis.Make(W, (H - W) / 2, 2 * W, (H - W) / 2 + W);
             if (listShown) {
-                const long c = crossOf(axis.CrossSize(lr), 0);
-                MoveButton(list.get(), axis.Make(x, c, x + axis.MainSize(lr), c + axis.CrossSize(lr)), true);
+                PlaceButton(axis, list.get(), lr, x, crossOf(axis.CrossSize(lr), 0), true);
                 x += axis.MainSize(lr);
             }
             MoveButton(prev.get(), axis.Make(x, 0, x + axis.MainSize(pr), H / 2), true);
@@ -557,20 +548,18 @@ void CSuperTabCtrl::CalcTotalExtent(RECT* out) {
                 x -= W;
             }
             if (listShown) {
-                const long c = crossOf(axis.CrossSize(lr), mode);
-                MoveButton(list.get(), axis.Make(x - axis.MainSize(lr), c, x, c + axis.CrossSize(lr)), true);
                 x -= axis.MainSize(lr);
+                PlaceButton(axis, list.get(), lr, x, crossOf(axis.CrossSize(lr), mode), true);
             }
             if (place == 7 || place > 8) {
                 const long width = std::max(axis.MainSize(pr), axis.MainSize(nr));
                 MoveButton(prev.get(), axis.Make(x - width, 0, x - width + axis.MainSize(pr), H / 2), true);
                 MoveButton(next.get(), axis.Make(x - width, H / 2, x - width + axis.MainSize(nr), H), true);
             } else {
-                const long nc = crossOf(axis.CrossSize(nr), mode);
-                MoveButton(next.get(), axis.Make(x - axis.MainSize(nr), nc, x, nc + axis.CrossSize(nr)), false);
                 x -= axis.MainSize(nr);
-                const long pc = crossOf(axis.CrossSize(pr), mode);
-                MoveButton(prev.get(), axis.Make(x - axis.MainSize(pr), pc, x, pc + axis.CrossSize(pr)), false);
+                PlaceButton(axis, next.get(), nr, x, crossOf(axis.CrossSize(nr), mode), false);
+                x -= axis.MainSize(pr);
+                PlaceButton(axis, prev.get(), pr, x, crossOf(axis.CrossSize(pr), mode), false);
             }
         }
     }
@@ -618,7 +607,7 @@ void CSuperTabCtrl::PlaceChildButtons() {
         const UIObjectPtr<IUIComponent> button = ChildButton(name);
         if (!ButtonShown(button.get())) continue;
         const RECT br = ButtonRect(button.get());
-        MoveButton(button.get(), axis.Make(x, T, x + axis.MainSize(br), T + axis.CrossSize(br)), false);
+        PlaceButton(axis, button.get(), br, x, T, false);
         x += axis.MainSize(br);
     }
 }

@@ -384,6 +384,9 @@ private:
     bool CloseBoxShown(const CTabItem& tab) const noexcept;
     bool OnCloseBox(int index, POINT pt);
     CTabItem* HoverItem(int index) noexcept;
+    // Repaints a tab (or the add button); the whole control when it has no
+    // rectangle.
+    void RedrawItem(const CTabItem& tab);
     void RebuildTools(bool everyTab);
     // Dragging (super_tab_ctrl_drag.cpp).
     void TryStartDrag(POINT pt);
@@ -419,8 +422,8 @@ private:
     unsigned long dragFlagColor_ = 0xC0A875;
     unsigned long borderLineColor_ = 0xFF0000;
     int borderLineType_ = 0;
-    int imageAlignX_ = 0;
-    int imageAlignY_ = 1;
+    long imageAlignX_ = 0;
+    long imageAlignY_ = 1;
     long margin_[4] = {0, 0, 0, 0};
     bool autoHideChildren_ = true;
     bool hasCloseBox_ = false;
@@ -457,8 +460,7 @@ private:
 
     // State.
     std::vector<UIObjectPtr<IUIComponent>> pages_;
-    UIObjectPtr<IUIComponent> pendingPage_;
-    bool pagePending_ = false;
+    UIObjectPtr<IUIComponent> pendingPage_;  // the page of the tab being inserted, taken by OnTabInserted
     int hoverIndex_ = -1;
     int closeIndex_ = -1;
     int closeState_ = 0;

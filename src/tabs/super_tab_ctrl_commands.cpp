@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "core/property_values.h"
+#include "core/string_copy.h"
 #include "tabs/super_tab_ctrl.h"
 
 namespace {
@@ -14,7 +15,7 @@ ULONGLONG PointerEntry(const IXParamPtr& bag, const wchar_t* key) {
 const void* AsPointer(ULONGLONG value) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(value)); }
 
 void WriteTabSummary(const IXParamPtr& bag, const CTabItem& tab) {
-    xparam::SetStr(bag, L"szItem", tab.text.length() ? static_cast<const wchar_t*>(tab.text) : L"");
+    xparam::SetStr(bag, L"szItem", core::OrEmpty(tab.text));
     xparam::SetLong(bag, L"lWidth", tab.width);
     xparam::SetPtr(bag, L"ullParam", AsPointer(tab.param));
 }
@@ -65,10 +66,10 @@ HRESULT CSuperTabCtrl::CmdFind(const IXParamPtr& bag) {
     if (by != 0 && by != 1) return E_FAIL;
     const ULONGLONG param = by == 1 ? PointerEntry(bag, L"ullParam") : 0;
     const _bstr_t text = by == 0 ? xparam::GetStr(bag, L"szItem") : _bstr_t(L"");
-    const wchar_t* wanted = text.length() ? static_cast<const wchar_t*>(text) : L"";
+    const wchar_t* wanted = core::OrEmpty(text);
     for (int i = 0; i < CTabCtrlTemplate::GetCount(); ++i) {
         const CTabItem& tab = m_tabs[i];
-        const wchar_t* caption = tab.text.length() ? static_cast<const wchar_t*>(tab.text) : L"";
+        const wchar_t* caption = core::OrEmpty(tab.text);
         const bool match = by == 1 ? tab.param == param : std::wcscmp(caption, wanted) == 0;
         if (!match) continue;
         xparam::SetLong(bag, L"lItem", i);
@@ -137,10 +138,8 @@ HRESULT CSuperTabCtrl::CmdInsertWithPage(const IXParamPtr& bag) {
     if (height == 0 && itemHeight_ > 0) height = itemHeight_;
     // The page takes the slot the engine gives the new tab.
     pendingPage_ = UIObjectPtr<IUIComponent>(page);
-    pagePending_ = true;
     InsertTab(width, height, index, text, image, param, tooltip);
     pendingPage_.Release();
-    pagePending_ = false;
     xparam::SetLong(bag, L"Result", 0);
     return S_OK;
 }
@@ -288,7 +287,7 @@ HRESULT CSuperTabCtrl::IfGetTab(int index, UINT mask, BSTR* text, BSTR* imagePat
     if ((mask & kTabFieldImage) && imagePath)
         *imagePath = ::SysAllocString(tab->image.Raw() ? tab->image->GetImageFile() : L"");
     if ((mask & kTabFieldText) && text)
-        *text = ::SysAllocString(tab->text.length() ? static_cast<const wchar_t*>(tab->text) : L"");
+        *text = ::SysAllocString(core::OrEmpty(tab->text));
     if ((mask & kTabFieldParam) && param) *param = tab->param;
     return TRUE;
 }
@@ -315,14 +314,14 @@ HRESULT CSuperTabCtrl::IfGetTabRect(int index, RECT* out) {
 // ---------------------------------------------------------------------------
 // The interface part
 
-
-
 HRESULT STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::QueryInterface(const wchar_t* iid, void** out) {
     return owner_.QueryInterface(iid, out);
 }
 long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::AddRef() { return owner_.AddRef(); }
 long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::Release() { return owner_.Release(); }
-HRESULT STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::UIComponent(IUIComponent** out) { return owner_.UIComponent(out); }
+HRESULT STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::UIComponent(IUIComponent** out) {
+    return owner_.UIComponent(out);
+}
 HRESULT STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::UIWindowComponent(IWindowComponent** out) {
     return owner_.SharedGetWindowComponent(out);
 }
@@ -332,14 +331,20 @@ long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::InsertTab(int index, const 
 long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::RemoveTabAt(int index) {
     return owner_.CallGuarded(&CSuperTabCtrl::IfRemoveTabAt, index);
 }
-long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::MoveTab(int from, int to) { return owner_.CallGuarded(&CSuperTabCtrl::IfMoveTab, from, to); }
-long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::RemoveAllTabs() { return owner_.CallGuarded(&CSuperTabCtrl::IfRemoveAllTabs); }
-long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::ModifyTab(int index, UINT mask, const wchar_t* text, const wchar_t* imagePath,
-                                       DWORD paramLow, DWORD paramHigh) {
+long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::MoveTab(int from, int to) {
+    return owner_.CallGuarded(&CSuperTabCtrl::IfMoveTab, from, to);
+}
+long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::RemoveAllTabs() {
+    return owner_.CallGuarded(&CSuperTabCtrl::IfRemoveAllTabs);
+}
+long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::ModifyTab(int index, UINT mask, const wchar_t* text,
+                                                               const wchar_t* imagePath, DWORD paramLow,
+                                                               DWORD paramHigh) {
     const ULONGLONG param = (static_cast<ULONGLONG>(paramHigh) << 32) | paramLow;
     return owner_.CallGuarded(&CSuperTabCtrl::IfModifyTab, index, mask, text, imagePath, param);
 }
-long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::GetTab(int index, UINT mask, BSTR* text, BSTR* imagePath, ULONGLONG* param) {
+long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::GetTab(int index, UINT mask, BSTR* text, BSTR* imagePath,
+                                                            ULONGLONG* param) {
     return owner_.CallGuarded(&CSuperTabCtrl::IfGetTab, index, mask, text, imagePath, param);
 }
 long STDMETHODCALLTYPE CSuperTabCtrl::CTabInterface::SelectTab(int index, BOOL notify) {

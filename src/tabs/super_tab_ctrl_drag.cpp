@@ -114,7 +114,7 @@ void CSuperTabCtrl::DragMove(WPARAM keys, POINT pt) {
         if (IsValidIndex(old)) {
             CTabItem& tab = m_tabs[old];
             if (tab.state == CTabItem::kHot) tab.state = CTabItem::kNormal;
-            Redraw(::IsRectEmpty(&tab.rect) ? nullptr : &tab.rect, TRUE);
+            RedrawItem(tab);
         }
         dropPosition_ = position;
         if (position >= 0) {
@@ -145,9 +145,7 @@ RECT CSuperTabCtrl::MarkerRect(int position) {
 void CSuperTabCtrl::DrawMarker(HDC dc, int position) {
     const RECT marker = MarkerRect(position);
     if (::IsRectEmpty(&marker)) return;
-    WTL::CBrush brush;
-    brush.CreateSolidBrush(static_cast<COLORREF>(dragFlagColor_));
-    ::FillRect(dc, &marker, brush);
+    WTL::CDCHandle(dc).FillSolidRect(&marker, static_cast<COLORREF>(dragFlagColor_));
 }
 
 void CSuperTabCtrl::DrawDropMarker(HDC dc) {

@@ -11,6 +11,7 @@
 
 #include "core/notification.h"
 #include "core/popup_menu_helper.h"
+#include "core/string_copy.h"
 #include "vuruzo/call_helper.h"
 #include "vuruzo/font.h"
 #include "vuruzo/ui_core.h"
@@ -142,7 +143,7 @@ bool CSuperTabCtrl::RequestClose(int index) {
         GetControlId(id);
         CloseRequestRecord record{};
         record.index = index;
-        record.controlId = id.length() ? static_cast<const wchar_t*>(id) : L"";
+        record.controlId = core::OrEmpty(id);
         record.sender = SelfComponent();
         record.padding = 0;
         record.param = m_tabs[index].param;
@@ -206,14 +207,14 @@ void CSuperTabCtrl::OnHover(WPARAM keys, POINT pt) {
                 old->state = CTabItem::kNormal;
                 if (enableFade_ && (hoverIndex_ != kAddButtonIndex || wasHot)) StartFade(hoverIndex_, false);
             }
-            Redraw(::IsRectEmpty(&old->rect) ? nullptr : &old->rect, TRUE);
+            RedrawItem(*old);
         }
         if (CTabItem* now = HoverItem(hit)) {
             if (!now->IsSelected()) {
                 now->state = CTabItem::kHot;
                 if (enableFade_) StartFade(hit, true);
             }
-            Redraw(::IsRectEmpty(&now->rect) ? nullptr : &now->rect, TRUE);
+            RedrawItem(*now);
         }
         hoverIndex_ = hit;
     }
@@ -229,7 +230,7 @@ void CSuperTabCtrl::OnLeave() {
             tab->state = CTabItem::kNormal;
             if (enableFade_) StartFade(hoverIndex_, false);
         }
-        Redraw(::IsRectEmpty(&tab->rect) ? nullptr : &tab->rect, TRUE);
+        RedrawItem(*tab);
     }
     hoverIndex_ = -1;
     // A tab made hot without the pointer (the one that moved under it when
@@ -334,7 +335,7 @@ bool CSuperTabCtrl::OnMenuNotify(const MenuNotifyRecord* record) {
         if (!bag) return true;
         xparam::SetStr(bag, L"ID", id);
         xparam::SetStr(bag, L"strClass", L"coolmainmenuitem");
-        xparam::SetStr(bag, L"strText", tab.text.length() ? static_cast<const wchar_t*>(tab.text) : L"");
+        xparam::SetStr(bag, L"strText", core::OrEmpty(tab.text));
         xparam::SetLong(bag, L"Height", kMenuItemHeight);
         xparam::SetShort(bag, L"NoPrefix", 0);
         xparam::SetFlag(bag, L"Highlight", tab.flashHighlight ? TRUE : FALSE);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/string_copy.h"
 #include "vuruzo/colorize.h"
 
 namespace {
@@ -29,11 +30,7 @@ Gdiplus::Rect ToGdiplus(const RECT& rc) {
     return Gdiplus::Rect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
 
-void FillRect(HDC dc, const RECT& rc, COLORREF colour) {
-    WTL::CBrush brush;
-    brush.CreateSolidBrush(colour);
-    ::FillRect(dc, &rc, brush);
-}
+void FillRect(HDC dc, const RECT& rc, COLORREF colour) { WTL::CDCHandle(dc).FillSolidRect(&rc, colour); }
 
 }  // namespace
 
@@ -209,7 +206,7 @@ void CSuperTabCtrl::DrawItem(HDC dc, int index, CTabItem& tab, const RECT& rect)
         RECT text{hasImage ? imageRect.right + 3 : content.left, content.top, content.right - 1, content.bottom};
         if (!tab.IsSelected()) text.top += selectedTextStartY_;
         if (hasCloseBox_) text.right -= CloseBoxFrame().cx + closeButtonRight_;
-        const wchar_t* caption = tab.text.length() ? static_cast<const wchar_t*>(tab.text) : L"";
+        const wchar_t* caption = core::OrEmpty(tab.text);
         if (m_bGlowText) {
             Gdiplus::Graphics graphics(dc);
             graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -256,8 +253,7 @@ void CSuperTabCtrl::DrawItem(HDC dc, int index, CTabItem& tab, const RECT& rect)
 }
 
 void CSuperTabCtrl::DrawCloseBox(HDC dc, int index, const CTabItem& tab) {
-    const bool show = !autoHideCloseBox_ || tab.IsSelected() || (closeBoxOnHot_ && tab.state == CTabItem::kHot);
-    if (!show) return;
+    if (!CloseBoxShown(tab)) return;
     CResImageObject* image = CloseBoxImage();
     if (!image) return;
     const SIZE frame = CloseBoxFrame();
@@ -323,15 +319,13 @@ void CSuperTabCtrl::StartFade(int index, bool fadeIn) {
 
 void CSuperTabCtrl::FadeTick() {
     bool running = false;
-    for (CTabItem& tab : m_tabs) {
-        if (!StepFade(tab)) continue;
-        Redraw(::IsRectEmpty(&tab.rect) ? nullptr : &tab.rect, TRUE);
+    const auto step = [&](CTabItem& tab) {
+        if (!StepFade(tab)) return;
+        RedrawItem(tab);
         running = running || tab.fadeState != CTabItem::kFadeNone;
-    }
-    if (StepFade(addButton_)) {
-        Redraw(::IsRectEmpty(&addButton_.rect) ? nullptr : &addButton_.rect, TRUE);
-        running = running || addButton_.fadeState != CTabItem::kFadeNone;
-    }
+    };
+    for (CTabItem& tab : m_tabs) step(tab);
+    step(addButton_);
     if (!running && fadeTimer_) {
         if (HasWindow()) ::KillTimer(m_hWnd, kFadeTimer);
         fadeTimer_ = false;

@@ -20,25 +20,13 @@ CTabSubWindowComponent::CTabSubWindowComponent() { m_dwStyle = CTabSubWindowImpl
 // ---------------------------------------------------------------------------
 // Properties: stored for the owner, never read here
 
-long CTabSubWindowComponent::GetTextOne(VARIANT* out) {
-    return core::PropGetString(textOne_.length() ? static_cast<const wchar_t*>(textOne_) : L"", out);
-}
+long CTabSubWindowComponent::GetTextOne(VARIANT* out) { return core::PropGetString(textOne_, out); }
+long CTabSubWindowComponent::SetTextOne(VARIANT value) { return core::PropSetString(textOne_, value); }
+long CTabSubWindowComponent::GetTextTwo(VARIANT* out) { return core::PropGetString(textTwo_, out); }
 
-long CTabSubWindowComponent::SetTextOne(VARIANT value) {
-    _variant_t text;
-    const HRESULT hr = ::VariantChangeType(&text.GetVARIANT(), &value, 0, VT_BSTR);
-    if (FAILED(hr)) return hr;
-    textOne_ = V_BSTR(&text) ? V_BSTR(&text) : L"";
-    return S_OK;
-}
-
-long CTabSubWindowComponent::GetTextTwo(VARIANT* out) {
-    return core::PropGetString(textTwo_.length() ? static_cast<const wchar_t*>(textTwo_) : L"", out);
-}
-
+// Only text is taken; anything else is ignored.
 long CTabSubWindowComponent::SetTextTwo(VARIANT value) {
-    if (V_VT(&value) == VT_BSTR) textTwo_ = V_BSTR(&value) ? V_BSTR(&value) : L"";
-    return S_OK;
+    return V_VT(&value) == VT_BSTR ? core::PropSetString(textTwo_, value) : S_OK;
 }
 
 long CTabSubWindowComponent::GetNumber(VARIANT* out) { return core::PropGetI4(number_, out); }

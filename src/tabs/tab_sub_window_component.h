@@ -10,6 +10,8 @@
 #include <windows.h>
 #include <comutil.h>
 
+#include <string>
+
 #include "atl/atlwin.h"
 #include "core/component_class.h"
 #include "core/io_filter_impl.h"
@@ -58,7 +60,7 @@ private:
     // --- Implementation ---------------------------------------------------------
     HRESULT AdjustResourceStyle(IBinUIResource* resource);
 
-    _bstr_t textOne_{L""};
-    _bstr_t textTwo_;
+    std::wstring textOne_;
+    std::wstring textTwo_;
     long number_ = 20;
 };

@@ -36,7 +36,7 @@ public:
         wchar_t dir[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, dir);
         root_ = std::wstring(dir) + L"sidebar_theme_" + std::to_wstring(GetCurrentProcessId());
-        Write(L"skin.ini", nullptr, 0, 0, 0);
+        Write(L"skin.ini", 0, 0, 0);
         const struct {
             const wchar_t* path;
             COLORREF colour;
@@ -54,7 +54,7 @@ public:
         for (const auto& f : files) {
             bool skipped = false;
             for (const std::wstring& s : skip) skipped = skipped || s == f.path;
-            if (!skipped) Write(f.path, nullptr, f.colour, f.w, f.h);
+            if (!skipped) Write(f.path, f.colour, f.w, f.h);
         }
         applied_ = UIApplySkin(root_.c_str()) == S_OK;
     }
@@ -71,7 +71,7 @@ public:
     bool Applied() const { return applied_; }
 
 private:
-    void Write(const std::wstring& relative, const char*, COLORREF colour, int w, int h) {
+    void Write(const std::wstring& relative, COLORREF colour, int w, int h) {
         std::wstring path = root_;
         CreateDirectoryW(path.c_str(), nullptr);
         size_t from = 0;

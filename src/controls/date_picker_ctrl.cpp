@@ -10,6 +10,7 @@
 #include "core/core_services.h"
 #include "core/notification.h"
 #include "core/property_map_builder.h"
+#include "core/string_copy.h"
 #include "vuruzo/call_helper.h"
 #include "vuruzo/colorize.h"
 #include "vuruzo/ui_core.h"
@@ -41,6 +42,12 @@ std::wstring Format(const wchar_t* format, ...) {
     _vsnwprintf(buffer, 127, format, args);
     va_end(args);
     return buffer;
+}
+
+// The picker is a popup: without the child, border, caption-frame, system
+// menu and sizing-frame bits.
+DWORD PopupStyle(DWORD style) noexcept {
+    return (style & ~static_cast<DWORD>(WS_CHILD | WS_BORDER | WS_DLGFRAME | WS_SYSMENU | WS_THICKFRAME)) | WS_POPUP;
 }
 
 // Title and status line: black text, centred on one line.
@@ -119,7 +126,7 @@ void CDatePickerCtrl::OnBeforeCreate(IUIComponent*, core::CreationSource) {
 
 DWORD CDatePickerCtrl::CreationStyle(DWORD style, HWND) {
     if (style == 0) style = CDatePickerWindowImpl::GetWndStyle(0);
-    return (style & ~(WS_CHILD | WS_BORDER | WS_DLGFRAME | WS_SYSMENU | WS_THICKFRAME)) | WS_POPUP;
+    return PopupStyle(style);
 }
 
 HWND CDatePickerCtrl::_Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWORD style, DWORD exStyle,
@@ -133,10 +140,10 @@ HWND CDatePickerCtrl::_Create(HWND parent, ATL::_U_RECT rect, LPCWSTR name, DWOR
             box.bottom = box.top + kHeight;
             placed = &box;
         }
-        style = (style & ~(WS_CHILD | WS_BORDER | WS_DLGFRAME | WS_SYSMENU | WS_THICKFRAME)) | WS_POPUP;
         // Topmost from the start: the tooltip it owns (itself topmost) may
         // keep a later SetWindowPos from lifting it.
-        return CDatePickerWindowImpl::Create(parent, placed, name, style, exStyle | WS_EX_TOPMOST, id, param);
+        return CDatePickerWindowImpl::Create(parent, placed, name, PopupStyle(style), exStyle | WS_EX_TOPMOST, id,
+                                             param);
     });
 }
 
@@ -359,7 +366,7 @@ HRESULT CDatePickerCtrl::CmdShowMonth(const IXParamPtr& bag) {
 
 HRESULT CDatePickerCtrl::CmdMarkDays(const IXParamPtr& bag) {
     const _bstr_t text = xparam::GetStr(bag, L"strDays");
-    const wchar_t* p = static_cast<const wchar_t*>(text) ? static_cast<const wchar_t*>(text) : L"";
+    const wchar_t* p = core::OrEmpty(text);
     static const wchar_t kSeparators[] = L",;/\\| ";
     std::vector<int> days;
     while (*p) {

@@ -1,7 +1,5 @@
 #include "controls/independent_scroll_bar.h"
 
-#include <algorithm>
-
 #include "core/property_map_builder.h"
 #include "core/ui_helpers.h"
 #include "core/xparam_access.h"
@@ -103,27 +101,10 @@ void CIndependentScrollBar::Apply(int pos) {
 
 void CIndependentScrollBar::OnVScroll(int code) {
     pending_ = false;
-    int minimum = 0, maximum = 0;
-    GetScrollRange(SB_VERT, &minimum, &maximum);
-    int pos = GetScrollPos(SB_VERT);
-    const int limit = GetScrollLimit(SB_VERT);
     SCROLLINFO si;
     InitScrollInfo(si);
     GetScrollInfo(SB_VERT, &si);
-    const int page = static_cast<int>(si.nPage);
-    const int line = std::max(1, static_cast<int>(si.nPage / 10));
-    switch (code) {
-    case SB_LINEUP: if (pos > minimum) pos -= line; break;
-    case SB_LINEDOWN: if (pos < limit) pos += line; break;
-    case SB_PAGEUP: if (pos > minimum) pos = std::max(pos - page, minimum); break;
-    case SB_PAGEDOWN: if (pos < limit) pos = std::min(pos + page, limit); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: pos = si.nTrackPos; break;
-    case SB_TOP: pos = minimum; break;
-    case SB_BOTTOM: pos = limit; break;
-    default: break;
-    }
-    Apply(pos);
+    Apply(core::ScrollCodePosition(code, si, GetScrollLimit(SB_VERT)));
 }
 
 void CIndependentScrollBar::OnMouseWheel(short delta) {

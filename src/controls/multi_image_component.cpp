@@ -206,7 +206,7 @@ void CMultiImageComponent::OnDestroyComponent() {
 
 core::EventAnswer CMultiImageComponent::OnEvent(const core::UIEvent& e, long& result) {
     using A = core::EventAnswer;
-    const POINT pt{static_cast<short>(LOWORD(e.lParam)), static_cast<short>(HIWORD(e.lParam))};
+    const POINT pt = core::PointOf(e.lParam);
     switch (e.msg) {
     case WM_TIMER:
         if (timerRunning_ && e.wParam == timerId_) return OnAnimationTimer(), A::Handled;

@@ -5,6 +5,7 @@
 #include "core/com_error.h"
 #include "core/core_services.h"
 #include "core/property_map_builder.h"
+#include "core/string_copy.h"
 #include "core/ui_object_ptr.h"
 #include "platform/entry_guard.h"
 
@@ -90,21 +91,20 @@ core::CommandTable<CMultiTextLabel> CMultiTextLabel::Commands() {
 HRESULT CMultiTextLabel::CmdAddField(const IXParamPtr& bag) {
     MultiTextField field;
     const _bstr_t text = XParamGetText(bag);
-    field.text = static_cast<const wchar_t*>(text) ? static_cast<const wchar_t*>(text) : L"";
+    field.text = core::OrEmpty(text);
     const _bstr_t link = xparam::GetStr(bag, L"HyperLink");
-    field.link = static_cast<const wchar_t*>(link) ? static_cast<const wchar_t*>(link) : L"";
+    field.link = core::OrEmpty(link);
     field.colour = static_cast<COLORREF>(xparam::GetLong(bag, L"Color"));
     field.hotColour = static_cast<COLORREF>(xparam::GetLong(bag, L"HotColor"));
     const long maxWidth = xparam::GetLong(bag, L"MaxWidth");
     field.maxWidth = maxWidth >= 1 ? static_cast<int>(maxWidth) : -1;
     field.lineBreak = xparam::GetLong(bag, L"Return") != 0;
-    field.hasLink = !field.link.empty();
     const bool bold = xparam::GetLong(bag, L"Bold") != 0;
     const bool underline = xparam::GetLong(bag, L"Underline") != 0;
     const bool hotUnderline = xparam::GetLong(bag, L"HotFontUnderline") != 0;
     // The label owns every font it makes: they go with the field.
     if (bold || underline) MakeFont(field.ownFont, GetCurrentFont(), bold ? FW_BOLD : 0, underline);
-    if (hotUnderline && field.hasLink) MakeFont(field.ownHotFont, FieldFont(field, false), 0, true);
+    if (hotUnderline && field.HasLink()) MakeFont(field.ownHotFont, FieldFont(field, false), 0, true);
     fields_.push_back(std::move(field));
     return S_OK;
 }
@@ -150,12 +150,10 @@ void CMultiTextLabel::LayoutFields() {
         field.lineRects.clear();
         WTL::CSaveDC saved(screen);
         ::SelectObject(screen, FieldFont(field, false));
-        const int ellipsis = multiLine_ ? 0 : MeasureLine(screen, L"...").cx;
-        const SIZE text = MeasureLine(screen, field.text);
         if (multiLine_)
             LayoutFlow(screen, field, pen);
         else
-            LayoutOneLine(screen, field, text, ellipsis, x);
+            LayoutOneLine(field, MeasureLine(screen, field.text), MeasureLine(screen, L"...").cx, x);
     }
     if (autoWidth_) {
         const int room = available - GetWidth();
@@ -168,7 +166,7 @@ void CMultiTextLabel::LayoutFields() {
     }
 }
 
-void CMultiTextLabel::LayoutOneLine(HDC, MultiTextField& field, SIZE text, int ellipsis, int& x) {
+void CMultiTextLabel::LayoutOneLine(MultiTextField& field, SIZE text, int ellipsis, int& x) {
     RECT& rc = m_rcComponent;
     RECT f{x, 0, x + text.cx, text.cy};
     const bool overflow = f.right >= rc.right;
@@ -288,7 +286,7 @@ core::EventAnswer CMultiTextLabel::OnEvent(const core::UIEvent& e, long& result)
 int CMultiTextLabel::FieldAt(POINT point, bool withLink) const noexcept {
     for (size_t i = 0; i < fields_.size(); ++i) {
         const MultiTextField& field = fields_[i];
-        if (withLink && !field.hasLink) continue;
+        if (withLink && !field.HasLink()) continue;
         for (const RECT& r : field.lineRects)
             if (::PtInRect(&r, point)) return static_cast<int>(i);
     }
@@ -338,7 +336,7 @@ void CMultiTextLabel::OnMouseMove(POINT point) {
     bool changed = false;
     for (size_t i = 0; i < fields_.size(); ++i) {
         MultiTextField& field = fields_[i];
-        const bool hot = static_cast<int>(i) == hit && field.hasLink;
+        const bool hot = static_cast<int>(i) == hit && field.HasLink();
         if (field.hot != hot) changed = true;
         field.hot = hot;
     }

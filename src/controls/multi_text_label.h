@@ -41,9 +41,10 @@ struct MultiTextField {
     std::vector<std::wstring> lines;  // one piece per line rectangle
     std::vector<RECT> lineRects;      // host-window coordinates
     bool hot = false;
-    bool hasLink = false;
     bool lineBreak = false;
     int maxWidth = -1;  // widest on one line; -1 for none
+
+    bool HasLink() const noexcept { return !link.empty(); }
 };
 
 class CMultiTextLabel : public CWindowlessComponentImpl<CMultiTextLabel>,
@@ -112,7 +113,7 @@ public:
 private:
     // --- Implementation ---------------------------------------------------------
     HRESULT SetRectAndLayout(RECT* rect, int repaint);
-    void LayoutOneLine(HDC dc, MultiTextField& field, SIZE text, int ellipsis, int& x);
+    void LayoutOneLine(MultiTextField& field, SIZE text, int ellipsis, int& x);
     void LayoutFlow(HDC dc, MultiTextField& field, RECT& pen);
     bool Contains(POINT point) const noexcept { return ::PtInRect(&m_rcComponent, point) != FALSE; }
     // The field with a piece under the point (with a link when asked); -1.

@@ -114,10 +114,7 @@ void CSliderBar::OnWindowCreated(core::CreationSource) {
     if (min_ >= max_) max_ = min_ + 100;
     value_ = std::clamp(value_, min_, max_);
     if (page_ < 1) page_ = 1;
-    const RECT client = Client();
-    LayoutTrack(client);
-    LayoutThumb(client);
-    UpdateToolTip();
+    Relayout();
 }
 
 HRESULT CSliderBar::CmdGetInfo(const IXParamPtr& bag) {
@@ -152,22 +149,15 @@ HRESULT CSliderBar::CmdEnable(const IXParamPtr& bag) {
     const bool enable = xparam::GetLong(bag, L"bEnable") != 0;
     trackState_ = thumbState_ = enable ? 1 : 0;
     if (m_hWnd) {
-        const HDC dc = ::GetDC(m_hWnd);
-        if (dc) {
-            {
-                Gdiplus::Graphics graphics(dc);
-                core::UsePixelCopies(graphics);
-                DrawTrack(graphics);
-                DrawThumb(graphics);
-            }
-            ::ReleaseDC(m_hWnd, dc);
+        const WTL::CClientDC dc(m_hWnd);
+        if (!dc.IsNull()) {
+            Gdiplus::Graphics graphics(dc.m_hDC);
+            core::UsePixelCopies(graphics);
+            DrawTrack(graphics);
+            DrawThumb(graphics);
         }
     }
-    VARIANT v;
-    ::VariantInit(&v);
-    V_VT(&v) = VT_BOOL;
-    V_BOOL(&v) = enable ? VARIANT_TRUE : VARIANT_FALSE;
-    SetEnable(v);
+    SetEnable(core::IntegerVariant(VT_BOOL, enable ? 1 : 0));
     return S_OK;
 }
 
@@ -247,6 +237,13 @@ bool CSliderBar::ValueFromPoint(POINT pt) {
     return SetValue(static_cast<int>(wanted), true);
 }
 
+void CSliderBar::Relayout() {
+    const RECT client = Client();
+    LayoutTrack(client);
+    LayoutThumb(client);
+    UpdateToolTip();
+}
+
 void CSliderBar::ThumbMoved() {
     LayoutThumb(Client());
     UpdateToolTip();
@@ -291,10 +288,7 @@ core::EventAnswer CSliderBar::OnEvent(const core::UIEvent& e, long& result) {
     switch (e.msg) {
     case WM_SIZE: {
         OnSize(e.wParam, e.lParam);
-        const RECT client = Client();
-        LayoutTrack(client);
-        LayoutThumb(client);
-        UpdateToolTip();
+        Relayout();
         return result = 0, A::Handled;
     }
     case WM_SETFOCUS:

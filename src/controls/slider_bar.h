@@ -101,6 +101,9 @@ private:
     RECT Client() const;
     void LayoutTrack(const RECT& client);
     void LayoutThumb(const RECT& client);
+    // Lays out the track and the thumb in the client area and updates the
+    // tooltip.
+    void Relayout();
     // The thumb travel: the track's length less the thumb's.
     LONG Travel() const noexcept;
     bool ValueFromPoint(POINT pt);

@@ -119,17 +119,15 @@ RECT CToolBarButton::FrameRect() const {
 }
 
 BOOL CToolBarButton::OnCalcForegroundRect(RECT& rect) {
-    const HDC screen = ::GetDC(nullptr);
+    const WTL::CClientDC screen(nullptr);
     RECT measured{0, 0, GetWidth(), GetHeight()};
-    if (!m_strCaption.empty() && screen) {
-        const HGDIOBJ previous = ::SelectObject(screen, GetCurrentFont());
+    if (!m_strCaption.empty() && !screen.IsNull()) {
+        const WTL::CSelectObject font(screen.m_hDC, GetCurrentFont());
         ::DrawTextW(screen, m_strCaption.c_str(), -1, &measured, m_uTextFormat | DT_CALCRECT);
-        ::SelectObject(screen, previous);
         measured.right += imageTextSpace_;
     } else {
         measured.left = measured.right = 0;
     }
-    if (screen) ::ReleaseDC(nullptr, screen);
     const CResImageObject* image = image_.Raw();
     const LONG imagePart = image && image->HasImage() ? FrameSize().cx : kImagelessWidth;
     rect = RECT{0, 0, measured.right + imagePart - measured.left, GetHeight()};

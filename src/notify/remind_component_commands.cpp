@@ -4,6 +4,7 @@
 
 #include "atl/atldlgs.h"
 #include "core/notification.h"
+#include "core/string_copy.h"
 #include "core/ui_helpers.h"
 #include "notify/remind_component.h"
 #include "vuruzo/call_helper.h"
@@ -27,7 +28,7 @@ core::CommandTable<CRemindComponent> CRemindComponent::Commands() {
 
 HRESULT CRemindComponent::CmdAddRow(const IXParamPtr& bag) {
     const _bstr_t caption = xparam::GetStr(bag, L"Caption");
-    AddRow(caption.length() ? static_cast<const wchar_t*>(caption) : L"");
+    AddRow(core::OrEmpty(caption));
     return S_OK;
 }
 
@@ -82,7 +83,7 @@ HRESULT CRemindComponent::CmdGetPath(const IXParamPtr& bag) {
     IUIComponent* edit = item > 0 && IsRow(item) ? rows_[item].Cell(RemindRow::kPath) : nullptr;
     if (edit) {
         const _bstr_t path = CUICallHelper(edit).get_Caption();
-        xparam::SetStr(bag, L"FilePath", path.length() ? static_cast<const wchar_t*>(path) : L"");
+        xparam::SetStr(bag, L"FilePath", core::OrEmpty(path));
     }
     xparam::SetFlag(bag, L"Result", edit ? TRUE : FALSE);
     return S_OK;
@@ -110,7 +111,7 @@ HRESULT CRemindComponent::CmdSetPath(const IXParamPtr& bag) {
     IUIComponent* edit = item > 0 && IsRow(item) ? rows_[item].Cell(RemindRow::kPath) : nullptr;
     if (edit) {
         const _bstr_t path = xparam::GetStr(bag, L"FilePath");
-        CUICallHelper(edit).put_Caption(path.length() ? static_cast<const wchar_t*>(path) : L"");
+        CUICallHelper(edit).put_Caption(core::OrEmpty(path));
     }
     xparam::SetFlag(bag, L"Result", edit ? TRUE : FALSE);
     return S_OK;
@@ -175,7 +176,7 @@ bool CRemindComponent::OnButton(HWND clicked) {
         const UIObjectPtr<IUIComponent> edit = row.cells[RemindRow::kPath];
         if (!edit) return true;
         const _bstr_t current = CUICallHelper(edit.get()).get_Caption();
-        const std::wstring folder = DialogFolder(current.length() ? static_cast<const wchar_t*>(current) : L"");
+        const std::wstring folder = DialogFolder(core::OrEmpty(current));
         WTL::CFileDialog dialog(TRUE, L"wav", nullptr, kDialogFlags, kSoundFilter);
         dialog.SetInitialDir(folder.c_str());
         const core::SendScope scope(*this);

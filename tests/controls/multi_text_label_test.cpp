@@ -163,7 +163,7 @@ TEST_F(MultiTextLabelTest, FieldsTakeTheirEntriesAndMakeTheirOwnFonts) {
     const HFONT base = label->GetCurrentFont();
     const MultiTextField& plain = label->Fields()[0];
     EXPECT_EQ(plain.maxWidth, -1);
-    EXPECT_FALSE(plain.hasLink);
+    EXPECT_FALSE(plain.HasLink());
     EXPECT_EQ(plain.colour, RGB(1, 2, 3));
     EXPECT_EQ(plain.hotColour, RGB(4, 5, 6));
     EXPECT_EQ(label->FieldFont(plain, false), base);
@@ -177,7 +177,7 @@ TEST_F(MultiTextLabelTest, FieldsTakeTheirEntriesAndMakeTheirOwnFonts) {
     EXPECT_EQ(label->FieldFont(bold, true), base);
 
     const MultiTextField& link = label->Fields()[2];
-    EXPECT_TRUE(link.hasLink);
+    EXPECT_TRUE(link.HasLink());
     EXPECT_TRUE(link.lineBreak);
     EXPECT_EQ(link.maxWidth, 40);
     ASSERT_EQ(GetObjectW(label->FieldFont(link, true), sizeof(lf), &lf), static_cast<int>(sizeof(lf)));
